@@ -60,3 +60,15 @@ TEST(TextUtil, DoubleToText) {
   EXPECT_EQ(DoubleToFixed(1e300, 17).size(), 301u + 1 + 17);
   EXPECT_EQ(HexText(0xFF00FF, 8), "00FF00FF");
 }
+
+#include "support/Fixtures.h"
+
+TEST(Fixtures, EveryPlainFixtureUnzips) {
+  const auto files = TabuloTest::AllPlainFixtures();
+  ASSERT_GT(files.size(), 300u);
+  for (const auto& f : files) {
+    std::vector<TabuloTest::ZipEntry> entries;
+    EXPECT_TRUE(TabuloTest::ReadZip(f, entries)) << f;
+    EXPECT_FALSE(entries.empty()) << f;
+  }
+}

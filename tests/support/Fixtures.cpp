@@ -1,0 +1,101 @@
+#include "support/Fixtures.h"
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace TabuloTest {
+
+std::string FixtureDir(const std::string& folder) { return std::string(TABULO_FIXTURES) + "/" + folder; }
+
+std::vector<std::string> FixtureFiles(const std::string& folder, const std::vector<std::string>& extensions) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(FixtureDir(folder), ec)) {
+    if (!e.is_regular_file()) continue;
+    const std::string ext = e.path().extension().string();
+    if (extensions.empty() || std::find(extensions.begin(), extensions.end(), ext) != extensions.end()) {
+      out.push_back(e.path().string());
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> AllPlainFixtures() {
+  auto a = FixtureFiles("excel");
+  auto b = FixtureFiles("various");
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+bool ReadZip(const std::string& path, std::vector<ZipEntry>& entries) {
+  entries.clear();
+  unzFile zf = unzOpen64(path.c_str());
+  if (!zf) return false;
+  bool ok = true;
+  for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK; rc = unzGoToNextFile(zf)) {
+    unz_file_info64 info{};
+    char name[4096];
+    if (unzGetCurrentFileInfo64(zf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzOpenCurrentFile(zf) != UNZ_OK) {
+      ok = false;
+      break;
+    }
+    ZipEntry e;
+    e.name = name;
+    e.data.resize(static_cast<size_t>(info.uncompressed_size));
+    int n = e.data.empty() ? 0 : unzReadCurrentFile(zf, e.data.data(), static_cast<unsigned>(e.data.size()));
+    if (unzCloseCurrentFile(zf) != UNZ_OK || n != static_cast<int>(e.data.size())) {
+      ok = false;
+      break;
+    }
+    entries.push_back(std::move(e));
+  }
+  unzClose(zf);
+  return ok;
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (fs::temp_directory_path() / "tabulo-test-XXXXXX").string();
+  if (char* p = mkdtemp(tmpl.data())) path_ = p;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& data) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  return static_cast<bool>(out);
+}
+
+int RunCommand(const std::string& command, std::string* output) {
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int status = pclose(p);
+  if (output) *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace TabuloTest
