@@ -175,7 +175,6 @@ bool CDocumentCrypt::SetPassword(std::string_view password) {
     } else {
       m_szPassword[units++] = static_cast<char16_t>(cp);
     }
-    cp = 0;
   }
   m_nPasswordLength = static_cast<uint32_t>(units);
   return true;
@@ -233,13 +232,17 @@ bool CDocumentCrypt::ParseEncryptionInfo(uint16_t kind, const uint8_t* bytes, si
 
   // CSPName: UTF-16LE up to its NUL, inside the header; kept only when
   // shorter than 256 units.
-  std::u16string name;
-  for (uint64_t at = header + 32; at + 2 <= header + m_nHeaderSize && name.size() < 256; at += 2) {
-    char16_t unit = static_cast<char16_t>(Read16(bytes + at));
-    if (unit == 0) break;
-    name.push_back(unit);
+  try {
+    std::u16string name;
+    for (uint64_t at = header + 32; at + 2 <= header + m_nHeaderSize && name.size() < 256; at += 2) {
+      char16_t unit = static_cast<char16_t>(Read16(bytes + at));
+      if (unit == 0) break;
+      name.push_back(unit);
+    }
+    if (name.size() < 256) m_strProviderName = Utf16ToUtf8(name);
+  } catch (...) {  // the name is never used: going without it is harmless
+    m_strProviderName.clear();
   }
-  if (name.size() < 256) m_strProviderName = Utf16ToUtf8(name);
 
   // EncryptionVerifier.
   uint64_t at = header + m_nHeaderSize;

@@ -43,12 +43,15 @@ std::string ReadStream(const std::string& compound, const std::string& name) {
 }
 
 // Writes a compound file with the given streams at its root (libgsf's writer,
-// independent of the reader under test).
+// independent of the reader under test). A name ending in "/" makes an empty
+// storage (a folder) of that name instead.
 std::string BuildCompoundFile(const std::vector<std::pair<std::string, std::string>>& streams) {
   GsfOutput* sink = gsf_output_memory_new();
   GsfOutfile* outfile = gsf_outfile_msole_new(sink);
   for (const auto& [name, data] : streams) {
-    GsfOutput* child = gsf_outfile_new_child(outfile, name.c_str(), FALSE);
+    const bool storage = !name.empty() && name.back() == '/';
+    const std::string childName = storage ? name.substr(0, name.size() - 1) : name;
+    GsfOutput* child = gsf_outfile_new_child(outfile, childName.c_str(), storage);
     gsf_output_write(child, data.size(), reinterpret_cast<const guint8*>(data.data()));
     gsf_output_close(child);
     g_object_unref(child);
@@ -277,6 +280,8 @@ TEST(DocumentCrypt, MissingOrDamagedStreamsFail) {
       {"EncryptionInfo cut short", {{"EncryptionInfo", info.substr(0, info.size() - 1)}, {"EncryptedPackage", package}}},
       {"EncryptionInfo empty", {{"EncryptionInfo", ""}, {"EncryptedPackage", package}}},
       {"streams under other names", {{"encryptioninfo", info}, {"EncryptedPackage", package}}},
+      {"EncryptionInfo a storage, not a stream", {{"EncryptionInfo/", ""}, {"EncryptedPackage", package}}},
+      {"EncryptedPackage a storage, not a stream", {{"EncryptionInfo", info}, {"EncryptedPackage/", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
