@@ -31,6 +31,13 @@ constexpr CharTable kTable;
 
 inline uint8_t Cls(char c) { return kTable.cls[static_cast<unsigned char>(c)]; }
 
+// Replaces the string's bytes; cheaper than assign for the short names and
+// values the reader copies into reused strings.
+inline void SetBytes(std::string& out, std::string_view bytes) {
+  out.clear();
+  out.append(bytes.data(), bytes.size());
+}
+
 constexpr std::string_view kComment = "<!--";
 constexpr std::string_view kCdata = "<![CDATA[";
 constexpr std::string_view kDoctype = "<!DOCTYPE";
@@ -376,7 +383,7 @@ bool COrvXml::ReadTag(NodeRecord& node, size_t pos) {
   if (node.flags & kFlagReference) {
     MakeString(name, kFlagReference, node.nameText);
   } else {
-    node.nameText.assign(name);
+    SetBytes(node.nameText, name);
   }
   return true;
 }
@@ -495,7 +502,7 @@ bool COrvXml::NextChild(int depth, NodeRecord& record) {
 bool COrvXml::GetAttribute(size_t index) {
   if (index >= m_node.attributeCount) return false;
   const Attribute& a = m_node.AttributeAt(index);
-  m_attrName.assign(Span(a.name, a.nameLength));
+  SetBytes(m_attrName, Span(a.name, a.nameLength));
   MakeString(Span(a.value, a.valueLength), a.flags, m_attrValue);
   return true;
 }
@@ -508,7 +515,7 @@ std::string COrvXml::MakeString(std::string_view span, int flags) {
 
 void COrvXml::MakeString(std::string_view span, int flags, std::string& out) {
   if (flags == 0) {
-    out.assign(span);
+    SetBytes(out, span);
     return;
   }
   out.clear();
