@@ -158,6 +158,9 @@ void COrvXml::Init() {
   std::string().swap(m_text);
   std::string().swap(m_output);
   m_node.Clear();
+  m_declaration.clear();
+  m_attrName.clear();
+  m_attrValue.clear();
   m_state = 0;
   m_pushBack = false;
   m_done = true;

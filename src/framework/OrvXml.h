@@ -115,7 +115,8 @@ class COrvXml {
 
   // Reads the next node into the current node record; with skipEndTags,
   // end tags are read past (the depth still follows them). False at the end
-  // of the root element, on malformed or truncated text, and ever after.
+  // of the root element, on malformed or truncated text, and from then on
+  // until the next Begin.
   bool Next(bool skipEndTags);
   // Reads the next node that is not an end tag. True when its depth equals
   // `depth` (a tag is then also copied into `record`); otherwise the node is
