@@ -253,7 +253,7 @@ void FormatFloating(std::string& out, const Spec& spec, const Arg& arg) {
   Pad(out, body, spec, true, signLength);
 }
 
-void FormatText(std::string& out, const Spec& spec, std::string_view text) {
+void FormatTextArg(std::string& out, const Spec& spec, std::string_view text) {
   if (spec.precision >= 0) {
     // At most `precision` UTF-16 units, never cutting a character in two.
     size_t units = 0;
@@ -305,7 +305,7 @@ std::string Format(std::string_view format, const Arg* args, size_t count) {
         break;
       }
       case 's':
-        FormatText(out, spec, arg.s);
+        FormatTextArg(out, spec, arg.s);
         break;
       default:
         FormatFloating(out, spec, arg);
