@@ -8,6 +8,19 @@ namespace Tabulo {
 
 int32_t CSortArray::Compare(const CSortArray*, const CSortArray*) const { return 0; }
 
+// --- local-name match ------------------------------------------------------------
+
+namespace {
+std::string_view LocalPart(std::string_view name) {
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+}  // namespace
+
+bool MatchLocalName(std::string_view nodeName, std::string_view knownName) {
+  return nodeName == knownName || LocalPart(nodeName) == LocalPart(knownName);
+}
+
 // --- CXlsxAttrMember -------------------------------------------------------------
 
 std::string_view CXlsxAttrMember::Value() const {

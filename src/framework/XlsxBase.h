@@ -71,6 +71,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "framework/XmlDom.h"
@@ -97,11 +98,11 @@ class CSortArray {
   // Inserts at the position and answers it; a negative position, or one at or
   // past the end, appends and answers the new last index.
   template <class Ptr>
-  static int32_t InsertAt(Ptr element, int32_t position, std::vector<Ptr>& array);
+  static int32_t InsertAt(std::type_identity_t<Ptr> element, int32_t position, std::vector<Ptr>& array);
 
   // InsertAt at Search(element, 2): after every entry equal to it.
   template <class Ptr>
-  int32_t InsertSorted(Ptr element, std::vector<Ptr>& array) const;
+  int32_t InsertSorted(std::type_identity_t<Ptr> element, std::vector<Ptr>& array) const;
 
  protected:
   static const CSortArray* Raw(const CSortArray* p) { return p; }
@@ -140,6 +141,13 @@ struct CXlsxBaseAttr {
   // The text the writer uses: the member's when bound, else the stored value.
   std::string_view CurrentValue() const { return member.IsBound() ? member.Value() : std::string_view(strValue); }
 };
+
+// Local-name match, for the known names a class matches regardless of
+// prefix: true when the node name equals the known name, or when their local
+// parts (the text after the first colon, or the whole name) are equal. So
+// "x14:sparklineGroups", "sparklineGroups" and "y:sparklineGroups" all match
+// the known name "x14:sparklineGroups". Other names compare exactly.
+bool MatchLocalName(std::string_view nodeName, std::string_view knownName);
 
 // Write-flags bit 0: leave the element out while it has no main children.
 constexpr uint8_t kWriteOmitWhenEmpty = 1;
@@ -357,7 +365,7 @@ int32_t CSortArray::Search(const CSortArray* key, int32_t mode, const std::vecto
 }
 
 template <class Ptr>
-int32_t CSortArray::InsertAt(Ptr element, int32_t position, std::vector<Ptr>& array) {
+int32_t CSortArray::InsertAt(std::type_identity_t<Ptr> element, int32_t position, std::vector<Ptr>& array) {
   if (position < 0 || static_cast<size_t>(position) >= array.size()) {
     array.push_back(std::move(element));
     return static_cast<int32_t>(array.size() - 1);
@@ -367,9 +375,9 @@ int32_t CSortArray::InsertAt(Ptr element, int32_t position, std::vector<Ptr>& ar
 }
 
 template <class Ptr>
-int32_t CSortArray::InsertSorted(Ptr element, std::vector<Ptr>& array) const {
+int32_t CSortArray::InsertSorted(std::type_identity_t<Ptr> element, std::vector<Ptr>& array) const {
   int32_t position = Search(Raw(element), 2, array);
-  return InsertAt(std::move(element), position, array);
+  return InsertAt<Ptr>(std::move(element), position, array);
 }
 
 }  // namespace Tabulo
