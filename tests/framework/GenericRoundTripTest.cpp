@@ -317,5 +317,32 @@ TEST(GenericReadWrite, WhatIsLeftOut) {
   EXPECT_EQ(lone.SetElementData(nullptr, nullptr), 0);
 }
 
+
+TEST(XmlRewriteExample, RewritesAndFailsCleanly) {
+  const std::string program = std::string(TABULO_BINARY_DIR) + "/tabulo-xmlrewrite";
+  if (TabuloTest::ReadFileBytes(program).empty()) GTEST_SKIP() << "example not built";
+  TabuloTest::TempDir dir;
+  // Built-in worksheet.
+  EXPECT_EQ(TabuloTest::RunCommand("'" + program + "' '" + dir.File("a.xml") + "'"), 0);
+  CXmlDocument builtin;
+  EXPECT_EQ(builtin.Parse(TabuloTest::ReadFileBytes(dir.File("a.xml"))), 0);
+  // A worksheet of a fixture comes back equivalent.
+  std::vector<TabuloTest::ZipEntry> entries;
+  ASSERT_TRUE(TabuloTest::ReadZip(TabuloTest::FixtureDir("various") + "/sheet_visibility_strict.xlsx", entries));
+  std::string sheet;
+  for (const auto& e : entries) {
+    if (e.name.find("worksheets/sheet1.xml") != std::string::npos) sheet = e.data;
+  }
+  ASSERT_FALSE(sheet.empty());
+  ASSERT_TRUE(TabuloTest::WriteFileBytes(dir.File("in.xml"), sheet));
+  EXPECT_EQ(TabuloTest::RunCommand("'" + program + "' '" + dir.File("b.xml") + "' '" + dir.File("in.xml") + "'"), 0);
+  EXPECT_EQ(TabuloTest::XmlDifference(sheet, TabuloTest::ReadFileBytes(dir.File("b.xml"))), "");
+  // Bad input: non-zero, and the output is not touched.
+  ASSERT_TRUE(TabuloTest::WriteFileBytes(dir.File("bad.xml"), "<a><b></a>"));
+  EXPECT_NE(TabuloTest::RunCommand("'" + program + "' '" + dir.File("b.xml") + "' '" + dir.File("bad.xml") + "' 2>/dev/null"), 0);
+  EXPECT_NE(TabuloTest::RunCommand("'" + program + "' '" + dir.File("c.xml") + "' '" + dir.File("missing.xml") + "' 2>/dev/null"), 0);
+  EXPECT_EQ(TabuloTest::XmlDifference(sheet, TabuloTest::ReadFileBytes(dir.File("b.xml"))), "");
+}
+
 }  // namespace
 }  // namespace Tabulo
