@@ -168,8 +168,12 @@ class CXlsxBase : public CSortArray {
   // document model failed (what was read so far stays).
   virtual int32_t GetElementData(const CXlsxNode* node);
   // Writes attributes, child slots, main children and text into the element
-  // held by target, or into the part's root element when target is null.
-  // 1, or 0 on failure.
+  // held by target, or into the part's root element when target is null
+  // (the root then keeps its own attributes; only bound ones are set).
+  // A bound attribute whose member is empty is left out; an unbound one is
+  // written as stored, an empty value included. A child slot whose element
+  // answers other than 1 is left out, a main child answering 0 fails the
+  // write. 1, or 0 on failure.
   virtual int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target);
   // Worksheet cells answer true with their native integer value while it
   // stands in place of a "v" child; every other element answers false.

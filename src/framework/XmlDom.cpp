@@ -204,7 +204,7 @@ std::string CXmlDocument::NamespaceUri() const {
   return m_root.attribute(DeclarationName(PrefixOf(m_root.name())).c_str()).value();
 }
 
-pugi::xml_node CXmlDocument::CreateElement(std::string_view qualifiedName, std::string_view uri) {
+pugi::xml_node CXmlDocument::CreateElement(std::string_view qualifiedName, std::string_view uri, uint64_t* serial) {
   if (qualifiedName.empty()) return pugi::xml_node();
   pugi::xml_node node = m_doc.append_child(pugi::node_element);
   if (!node) return node;
@@ -212,14 +212,18 @@ pugi::xml_node CXmlDocument::CreateElement(std::string_view qualifiedName, std::
     m_doc.remove_child(node);
     return pugi::xml_node();
   }
-  m_pending[node.internal_object()] = std::string(uri);
+  const uint64_t id = m_nextSerial++;
+  m_pending[node.internal_object()] = Pending{std::string(uri), id};
+  if (serial) *serial = id;
   return node;
 }
 
-void CXmlDocument::DropUnplaced(pugi::xml_node node) {
+void CXmlDocument::DropUnplaced(pugi::xml_node node, uint64_t serial) {
   // Only elements this document made and that are still pending are alive
   // for certain; anything else is left alone.
-  if (!node || m_pending.find(node.internal_object()) == m_pending.end()) return;
+  if (!node) return;
+  auto found = m_pending.find(node.internal_object());
+  if (found == m_pending.end() || found->second.serial != serial) return;
   if (node.parent() != m_doc || node == m_root) return;
   ForgetSubtree(node);
   m_doc.remove_child(node);
@@ -252,7 +256,7 @@ void CXmlDocument::DeclareNamespaces(pugi::xml_node top) {
     if (cur.type() != pugi::node_element) continue;
     auto found = m_pending.find(cur.internal_object());
     if (found == m_pending.end()) continue;
-    std::string uri = std::move(found->second);
+    std::string uri = std::move(found->second.uri);
     m_pending.erase(found);
 
     std::string_view name = cur.name();
@@ -299,8 +303,9 @@ CXlsxElement::CXlsxElement(CXmlDocument* document, pugi::xml_node element)
 CXlsxElement::~CXlsxElement() { Release(); }
 
 void CXlsxElement::Release() {
-  if (m_document && m_element) m_document->DropUnplaced(m_element);
+  if (m_document && m_element && m_nSerial != 0) m_document->DropUnplaced(m_element, m_nSerial);
   m_element = pugi::xml_node();
+  m_nSerial = 0;
 }
 
 int32_t CXlsxElement::Create(CXmlDocument* document, std::string_view qualifiedName, std::string_view namespaceUri,
@@ -309,7 +314,7 @@ int32_t CXlsxElement::Create(CXmlDocument* document, std::string_view qualifiedN
   if (qualifiedName.empty()) return kDomOk;
   if (!document) return kDomMissing;
   m_document = document;
-  m_element = document->CreateElement(qualifiedName, NamespaceForName(qualifiedName, namespaceUri, strict));
+  m_element = document->CreateElement(qualifiedName, NamespaceForName(qualifiedName, namespaceUri, strict), &m_nSerial);
   return m_element ? kDomOk : kDomFailed;
 }
 

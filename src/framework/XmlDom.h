@@ -100,11 +100,13 @@ class CXmlDocument {
 
   // --- used by the wrappers ---
 
-  // A new element, not yet in the tree, to be created in namespace uri.
-  pugi::xml_node CreateElement(std::string_view qualifiedName, std::string_view uri);
-  // Removes an element made by CreateElement that was never placed in a
-  // parent; does nothing for any other node.
-  void DropUnplaced(pugi::xml_node node);
+  // A new element, not yet in the tree, to be created in namespace uri;
+  // serial identifies it for DropUnplaced.
+  pugi::xml_node CreateElement(std::string_view qualifiedName, std::string_view uri, uint64_t* serial);
+  // Removes the element made by CreateElement with this serial when it was
+  // never placed in a parent; does nothing for any other node (also not for
+  // a node that has since been freed and its memory reused).
+  void DropUnplaced(pugi::xml_node node, uint64_t serial);
   // True when the node is a part of the tree below the document element.
   bool IsInTree(pugi::xml_node node) const;
   // Moves child into parent: appended last (before empty) or inserted before
@@ -119,8 +121,13 @@ class CXmlDocument {
 
   pugi::xml_document m_doc;
   pugi::xml_node m_root;
+  struct Pending {
+    std::string uri;
+    uint64_t serial;
+  };
   // Elements created but not yet placed in the tree, with their namespace.
-  std::unordered_map<pugi::xml_node_struct*, std::string> m_pending;
+  std::unordered_map<pugi::xml_node_struct*, Pending> m_pending;
+  uint64_t m_nextSerial = 1;
 };
 
 // The write context of one part.
@@ -169,6 +176,7 @@ class CXlsxElement {
  private:
   CXmlDocument* m_document = nullptr;
   pugi::xml_node m_element;
+  uint64_t m_nSerial = 0;  // 0: an element this wrapper did not create
 };
 
 // The current node of a node list, or the node handed to an element reader.
@@ -244,7 +252,7 @@ class CXlsxAttributeList {
 class CXlsxNodeList {
  public:
   CXlsxNodeList() = default;
-  // A list for reading only (the editing operations then answer -1).
+  // A list for reading only (ReplaceChild and InsertChildAfter answer -1).
   explicit CXlsxNodeList(pugi::xml_node parent) { Init(nullptr, parent); }
   // A list that can also edit: the document places and removes children.
   CXlsxNodeList(CXmlDocument* document, pugi::xml_node parent) { Init(document, parent); }

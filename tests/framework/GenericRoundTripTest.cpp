@@ -344,5 +344,17 @@ TEST(XmlRewriteExample, RewritesAndFailsCleanly) {
   EXPECT_EQ(TabuloTest::XmlDifference(sheet, TabuloTest::ReadFileBytes(dir.File("b.xml"))), "");
 }
 
+
+TEST(GenericReadWrite, DeepestDocumentRoundTrips) {
+  std::string xml;
+  for (int i = 0; i < kMaxXmlDepth; ++i) xml += "<e a='" + std::to_string(i) + "'>";
+  xml += "leaf";
+  for (int i = 0; i < kMaxXmlDepth; ++i) xml += "</e>";
+  std::string error;
+  std::string written = RoundTrip(xml, &error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(TabuloTest::XmlDifference(xml, written), "");
+}
+
 }  // namespace
 }  // namespace Tabulo

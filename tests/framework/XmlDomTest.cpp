@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/XmlCanon.h"
 
@@ -140,6 +142,28 @@ TEST(XmlDomElement, UnplacedElementsLeaveNoTrace) {
   }
   EXPECT_EQ(doc.Serialize(), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<r/>");
   EXPECT_EQ(doc.Doc().first_child().next_sibling(), pugi::xml_node());
+}
+
+TEST(XmlDomElement, StaleWrapperNeverDropsAnotherElement) {
+  CXmlDocument doc;
+  ASSERT_EQ(doc.Parse("<r/>"), 0);
+  DOMPARAM_t param = MakeDomParam(&doc);
+  CXlsxElement root(&doc, doc.DocumentElement());
+  CXlsxElement placed;
+  ASSERT_EQ(placed.CreateFromParam(&param, "gone"), 0);
+  ASSERT_EQ(root.AppendChild(placed), 0);
+  CXlsxNodeList list(&doc, doc.DocumentElement());
+  ASSERT_EQ(list.RemoveChild(std::string_view("gone")), 0);  // its memory may be reused now
+  std::vector<std::unique_ptr<CXlsxElement>> fresh;
+  for (int i = 0; i < 50; ++i) {
+    fresh.push_back(std::make_unique<CXlsxElement>());
+    ASSERT_EQ(fresh.back()->CreateFromParam(&param, "n" + std::to_string(i)), 0);
+  }
+  placed.Release();  // must not touch any of the new elements
+  for (auto& element : fresh) ASSERT_EQ(root.AppendChild(*element), 0);
+  int count = 0;
+  for (pugi::xml_node c = doc.DocumentElement().first_child(); c; c = c.next_sibling()) ++count;
+  EXPECT_EQ(count, 50);
 }
 
 TEST(XmlDomElement, MissingArguments) {
