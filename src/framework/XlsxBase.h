@@ -1,0 +1,387 @@
+// The element tree: CSortArray (binary search and sorted insert driven by a
+// virtual Compare), CXlsxBase (one element of a part: name, text, ordered
+// attributes, child slots in document order, main children, parent, modified
+// flag), its attribute entries CXlsxBaseAttr, and the owning list
+// CXlsxDeleteTable.
+//
+// Ownership
+//   An element owns its attribute entries, its child slots and its main
+//   children. A child slot is a placeholder: either the generic copy of a
+//   child element the class does not model, or the holder of a typed child
+//   (its bound element). The slot owns the typed child it holds; the typed
+//   class keeps a plain pointer to it that only observes. To drop a typed
+//   child, remove its slot (RemoveChildSlot) and clear the pointer.
+//   AddChildRef binds a slot to an element owned elsewhere (a
+//   CXlsxDeleteTable); that owner must outlive the slot's use.
+//
+// Writing a typed element class
+//   Known attributes are held in text members, std::string or
+//   std::optional<std::string> (absent and empty are both "not written"), and
+//   bound to their attribute entry so that the entry keeps its place among
+//   the attributes and is written from the member's current value. Known
+//   children are typed objects placed in child slots in document order;
+//   collection items are main children. Everything else is kept generically.
+//
+//     class CT_sheetPr : public CXlsxBase {
+//      public:
+//       CT_sheetPr() { Init(); }                       // for builders
+//       CT_sheetPr(const CXlsxNode* node, CXlsxBase* parent) {
+//         Init();
+//         SetParent(parent);
+//         GetElementData(node);                        // complete on return
+//       }
+//       int32_t GetElementData(const CXlsxNode* node) override {
+//         SetNameFromNode(node);
+//         CXlsxAttributeList attrs(node->Node());
+//         for (int32_t i = 0; i < attrs.Count(); ++i) {
+//           if (attrs.GetItem(i) != kDomOk) return 0;
+//           const CXlsxAttribute& a = attrs.Current();
+//           if (a.Name() == "codeName") BindAttribute(a.Name(), a.Value(), m_strCodeName);
+//           else AddAttribute(a.Name(), a.Value());    // carried unchanged
+//         }
+//         CXlsxNodeList children(node->Node());
+//         for (int32_t i = 0; i < children.Count(); ++i) {
+//           if (children.GetItem(i, 0) != kDomOk) return 0;
+//           const CXlsxNode& c = children.Current();
+//           if (!c.IsElement()) continue;
+//           if (*c.Name() == "tabColor")
+//             m_pTabColor = AddTypedChild(&c, std::make_unique<CT_color>(&c, this));
+//           else
+//             AddChild(&c, nullptr, -1, 0);            // generic copy
+//         }
+//         return 1;
+//       }
+//       void SetCodeName(std::string name) {           // a setter
+//         m_strCodeName = std::move(name);
+//         AddAttribute("codeName", *m_strCodeName, &m_strCodeName, 1);
+//         SetModify();
+//       }
+//      private:
+//       void Init() { m_pTabColor = nullptr; InitMembers(); }
+//       std::optional<std::string> m_strCodeName;
+//       CT_color* m_pTabColor = nullptr;               // owned by its slot
+//     };
+//
+//   Elements are neither copyable nor movable: entries point at members.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "framework/XmlDom.h"
+
+namespace Tabulo {
+
+// --- CSortArray ----------------------------------------------------------------
+
+class CSortArray {
+ public:
+  virtual ~CSortArray() = default;
+
+  // Negative when the table entry orders before the key, 0 when equal,
+  // positive after. The default answers 0 for everything.
+  virtual int32_t Compare(const CSortArray* entry, const CSortArray* key) const;
+
+  // Binary search with this object's Compare. Mode 0: an index of an equal
+  // entry, or -1. Mode 1: the first of the run of equal entries; without a
+  // match, as mode 2. Mode 2 (and any other): the first entry, from the
+  // stopping point on, that orders after the key; -1 when none (append).
+  template <class Ptr>
+  int32_t Search(const CSortArray* key, int32_t mode, const std::vector<Ptr>& array) const;
+
+  // Inserts at the position and answers it; a negative position, or one at or
+  // past the end, appends and answers the new last index.
+  template <class Ptr>
+  static int32_t InsertAt(std::type_identity_t<Ptr> element, int32_t position, std::vector<Ptr>& array);
+
+  // InsertAt at Search(element, 2): after every entry equal to it.
+  template <class Ptr>
+  int32_t InsertSorted(std::type_identity_t<Ptr> element, std::vector<Ptr>& array) const;
+
+ protected:
+  static const CSortArray* Raw(const CSortArray* p) { return p; }
+  template <class T>
+  static const CSortArray* Raw(const std::unique_ptr<T>& p) {
+    return p.get();
+  }
+};
+
+// --- attribute entries -------------------------------------------------------------
+
+// The text member an attribute entry is bound to: none, a std::string or a
+// std::optional<std::string> of the owning element.
+class CXlsxAttrMember {
+ public:
+  CXlsxAttrMember() = default;
+  CXlsxAttrMember(std::nullptr_t) {}
+  CXlsxAttrMember(std::string* member) : m_pText(member) {}
+  CXlsxAttrMember(std::optional<std::string>* member) : m_pOptional(member) {}
+
+  bool IsBound() const { return m_pText != nullptr || m_pOptional != nullptr; }
+  // The member's current text; empty for an absent optional or no member.
+  std::string_view Value() const;
+  bool Refers(const void* member) const { return member && (member == m_pText || member == m_pOptional); }
+
+ private:
+  std::string* m_pText = nullptr;
+  std::optional<std::string>* m_pOptional = nullptr;
+};
+
+struct CXlsxBaseAttr {
+  std::string strName;    // qualified name as in the document ("r:id")
+  std::string strValue;   // value as read, or as passed when added
+  CXlsxAttrMember member; // when bound, what gets written
+
+  // The text the writer uses: the member's when bound, else the stored value.
+  std::string_view CurrentValue() const { return member.IsBound() ? member.Value() : std::string_view(strValue); }
+};
+
+// Local-name match, for the known names a class matches regardless of
+// prefix: true when the node name equals the known name, or when their local
+// parts (the text after the first colon, or the whole name) are equal. So
+// "x14:sparklineGroups", "sparklineGroups" and "y:sparklineGroups" all match
+// the known name "x14:sparklineGroups". Other names compare exactly.
+bool MatchLocalName(std::string_view nodeName, std::string_view knownName);
+
+// Write-flags bit 0: leave the element out while it has no main children.
+constexpr uint8_t kWriteOmitWhenEmpty = 1;
+
+// --- CXlsxBase -----------------------------------------------------------------
+
+class CXlsxBase : public CSortArray {
+ public:
+  CXlsxBase();
+  // A placeholder: parent set, name taken from the node; nothing read.
+  CXlsxBase(const CXlsxNode* node, CXlsxBase* parent);
+  ~CXlsxBase() override;
+  CXlsxBase(const CXlsxBase&) = delete;
+  CXlsxBase& operator=(const CXlsxBase&) = delete;
+
+  // Reads the element from its node: the generic reader keeps every
+  // attribute and child element in document order. 1, or 0 when a step of the
+  // document model failed (what was read so far stays).
+  virtual int32_t GetElementData(const CXlsxNode* node);
+  // Writes attributes, child slots, main children and text into the element
+  // held by target, or into the part's root element when target is null
+  // (the root then keeps its own attributes; only bound ones are set).
+  // A bound attribute whose member is empty is left out; an unbound one is
+  // written as stored, an empty value included. A child slot whose element
+  // answers other than 1 is left out, a main child answering 0 fails the
+  // write. 1, or 0 on failure.
+  virtual int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target);
+  // Worksheet cells answer true with their native integer value while it
+  // stands in place of a "v" child; every other element answers false.
+  virtual bool GetNativeCellValue(int64_t* value) const;
+
+  // The generic reader into an element that already has its name.
+  int32_t ReadGeneric(const CXlsxNode* node);
+  // Writer of part roots: 1 and nothing written when not modified; else every
+  // child node of the root element is removed and the generic writer runs.
+  int32_t SetRootElementData(const DOMPARAM_t* param, CXlsxElement* target);
+
+  // --- construction and naming ---
+  void InitMembers();
+  void SetParent(CXlsxBase* parent, const std::optional<std::string_view>& name = std::nullopt);
+  void SetNameFromNode(const CXlsxNode* node);
+  void DeleteAll();
+
+  // --- attributes ---
+  // Always 1. With replace non-zero and an entry of exactly this name: only
+  // its binding is replaced (value and place kept). Otherwise a new entry is
+  // inserted at the position, appended when it is negative or outside.
+  int32_t AddAttribute(std::string_view name, std::string_view value, CXlsxAttrMember member = {},
+                       int32_t replace = 0, int32_t position = -1);
+  // 1 when the first entry of this name was deleted, 0 when there is none.
+  int32_t DeleteAttribute(std::string_view name);
+  // Reading a known attribute: stores the value in the member and binds it.
+  template <class Member>
+  void BindAttribute(std::string_view name, std::string_view value, Member& member) {
+    member = std::string(value);
+    AddAttribute(name, value, &member, 0, -1);
+  }
+  const std::vector<CXlsxBaseAttr>& Attributes() const { return m_arrAttr; }
+  const CXlsxBaseAttr* FindAttribute(std::string_view name) const;
+
+  // --- child slots ---
+  // Index of the first slot whose element (bound, else the placeholder) has
+  // exactly this name; -1 when none or the name is empty.
+  int32_t FindChildSlot(std::string_view name) const;
+  // Always 1. A placeholder named after the node holds `bound` (the slot owns
+  // it) or, without one, reads the node generically. It goes at position + 1
+  // when position >= 0 and after != 0, else at position; appended when that is
+  // negative or outside. A node without element children gives its text to
+  // the bound element (when the caller asked for text) or to the generic copy.
+  int32_t AddChild(const CXlsxNode* node, std::unique_ptr<CXlsxBase> bound, int32_t position, int32_t after);
+  // As AddChild, binding an element owned elsewhere.
+  int32_t AddChildRef(const CXlsxNode* node, CXlsxBase* bound, int32_t position, int32_t after);
+  // AddChild for a typed child; answers it for the class's member pointer.
+  template <class T>
+  T* AddTypedChild(const CXlsxNode* node, std::unique_ptr<T> child, int32_t position = -1, int32_t after = 0) {
+    T* raw = child.get();
+    AddChild(node, std::move(child), position, after);
+    return raw;
+  }
+  // A new plain element with this parent and name, appended in a new slot.
+  CXlsxBase* AddNewChild(std::string_view name);
+  // Removes the slot that is or holds the element; 1 when found, else 0.
+  int32_t RemoveChildSlot(const CXlsxBase* element);
+  int32_t GetChildSlotCount() const { return static_cast<int32_t>(m_arrChild.size()); }
+  // The placeholder at index, or null.
+  CXlsxBase* GetChildSlot(int32_t index) const;
+  // The element a slot stands for: its bound element, else the placeholder.
+  CXlsxBase* GetSlotElement(int32_t index) const;
+  CXlsxBase* GetBoundElement() const { return m_pBoundElement; }
+  // Makes this placeholder hold a new bound element (the old one, if owned,
+  // is deleted).
+  void SetBoundElement(std::unique_ptr<CXlsxBase> bound);
+
+  // --- main children ---
+  int32_t GetMainChildCount() const { return static_cast<int32_t>(m_arrMain.size()); }
+  CXlsxBase* GetFirstChild() const { return m_arrMain.empty() ? nullptr : m_arrMain.front().get(); }
+  CXlsxBase* GetMainChild(int32_t index) const;
+  std::vector<std::unique_ptr<CXlsxBase>>& MainChildren() { return m_arrMain; }
+  const std::vector<std::unique_ptr<CXlsxBase>>& MainChildren() const { return m_arrMain; }
+  // Search and insert with this element's Compare, over the main children or
+  // over a lookup index of the same element (not owning).
+  int32_t SearchMainChild(const CXlsxBase* key, int32_t mode) const { return Search(key, mode, m_arrMain); }
+  int32_t SearchMainChild(const CXlsxBase* key, int32_t mode, const std::vector<CXlsxBase*>& index) const {
+    return Search(key, mode, index);
+  }
+  int32_t InsertMainChild(std::unique_ptr<CXlsxBase> element, int32_t position);
+  int32_t InsertMainChild(CXlsxBase* element, int32_t position, std::vector<CXlsxBase*>& index) {
+    return InsertAt(element, position, index);
+  }
+  int32_t InsertMainChildSorted(std::unique_ptr<CXlsxBase> element);
+  int32_t InsertMainChildSorted(CXlsxBase* element, std::vector<CXlsxBase*>& index) const {
+    return InsertSorted(element, index);
+  }
+  // false and nothing changed when first < 0 or first + count passes the end;
+  // else deletes count children from first (none when count <= 0). Does not
+  // mark the element modified.
+  bool DeleteMainChildren(int32_t first, int32_t count);
+  // Keeps the first main child of this name and deletes the run of equally
+  // named children directly after it; marks this element modified when one
+  // matched. Answers the first match, or null.
+  CXlsxBase* DeleteMainChildrenByName(std::string_view name);
+
+  // --- modification and copying ---
+  // Marks this element and its ancestors up to the first already marked.
+  void SetModify();
+  // Makes this element a copy of the source: modified flag, name, text,
+  // attribute names and stored values (unbound; the typed caller rebinds),
+  // child slots cloned deeply. Main children and write flags are not copied.
+  // The copy holds no pointer into the source tree: its parent is none (the
+  // caller places it), cloned slots belong to the copy, and a slot bound to a
+  // typed child holds a generic clone of that child (attributes at their
+  // current values, children and main children included).
+  void CopyFrom(const CXlsxBase* source);
+
+  // --- fields ---
+  const std::string& GetName() const { return m_strName; }
+  void SetName(std::string name) { m_strName = std::move(name); }
+  const std::string& GetText() const { return m_strText; }
+  void SetText(std::string text) { m_strText = std::move(text); }
+  CXlsxBase* GetParent() const { return m_pParent; }
+  bool IsModified() const { return m_bModified != 0; }
+  uint8_t GetWriteFlags() const { return m_nWriteFlags; }
+  void SetWriteFlags(uint8_t flags) { m_nWriteFlags = flags; }
+
+ protected:
+  uint8_t m_bModified = 0;
+  uint8_t m_nWriteFlags = 0;
+  std::string m_strName;
+  std::string m_strText;
+  std::vector<CXlsxBaseAttr> m_arrAttr;
+  std::vector<std::unique_ptr<CXlsxBase>> m_arrChild;  // child slots
+  std::vector<std::unique_ptr<CXlsxBase>> m_arrMain;   // main children
+  CXlsxBase* m_pBoundElement = nullptr;                // in a placeholder
+  std::unique_ptr<CXlsxBase> m_pOwnedBound;            // when the slot owns it
+  CXlsxBase* m_pParent = nullptr;
+
+ private:
+  int32_t PlaceSlot(std::unique_ptr<CXlsxBase> holder, int32_t position, int32_t after);
+  void TakeNodeText(const CXlsxNode* node, CXlsxBase* holder);
+  static std::unique_ptr<CXlsxBase> Clone(const CXlsxBase& source, CXlsxBase* parent);
+};
+
+// --- CXlsxDeleteTable -----------------------------------------------------------------
+
+// Owns elements that are written through some other structure (a slot bound
+// with AddChildRef) but must die with their holder; deletes them in the order
+// they were added.
+class CXlsxDeleteTable {
+ public:
+  CXlsxDeleteTable() = default;
+  CXlsxDeleteTable(const CXlsxDeleteTable&) = delete;
+  CXlsxDeleteTable& operator=(const CXlsxDeleteTable&) = delete;
+  virtual ~CXlsxDeleteTable();
+
+  template <class T>
+  T* Add(std::unique_ptr<T> element) {
+    T* raw = element.get();
+    m_arrElements.push_back(std::move(element));
+    return raw;
+  }
+  int32_t Count() const { return static_cast<int32_t>(m_arrElements.size()); }
+  CXlsxBase* Get(int32_t index) const;
+
+ private:
+  std::vector<std::unique_ptr<CXlsxBase>> m_arrElements;
+};
+
+// --- CSortArray templates ---------------------------------------------------------------
+
+template <class Ptr>
+int32_t CSortArray::Search(const CSortArray* key, int32_t mode, const std::vector<Ptr>& array) const {
+  const int64_t n = static_cast<int64_t>(array.size());
+  if (n <= 0) return -1;
+  int64_t lo = 0;
+  int64_t hi = n;
+  int64_t mid = (lo + hi) / 2;
+  bool found = false;
+  while (mid != lo) {
+    int32_t c = Compare(Raw(array[static_cast<size_t>(mid)]), key);
+    if (c == 0) {
+      found = true;
+      break;
+    }
+    if (c < 0) lo = mid;
+    else hi = mid;
+    mid = (lo + hi) / 2;
+  }
+  if (!found && Compare(Raw(array[static_cast<size_t>(mid)]), key) == 0) found = true;
+  if (mode == 0) return found ? static_cast<int32_t>(mid) : -1;
+  if (mode == 1 && found) {
+    int64_t first = mid;
+    for (int64_t i = mid - 1; i >= 0 && Compare(Raw(array[static_cast<size_t>(i)]), key) == 0; --i) first = i;
+    return static_cast<int32_t>(first);
+  }
+  for (int64_t i = mid; i < n; ++i) {
+    if (Compare(Raw(array[static_cast<size_t>(i)]), key) > 0) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+template <class Ptr>
+int32_t CSortArray::InsertAt(std::type_identity_t<Ptr> element, int32_t position, std::vector<Ptr>& array) {
+  if (position < 0 || static_cast<size_t>(position) >= array.size()) {
+    array.push_back(std::move(element));
+    return static_cast<int32_t>(array.size() - 1);
+  }
+  array.insert(array.begin() + position, std::move(element));
+  return position;
+}
+
+template <class Ptr>
+int32_t CSortArray::InsertSorted(std::type_identity_t<Ptr> element, std::vector<Ptr>& array) const {
+  int32_t position = Search(Raw(element), 2, array);
+  return InsertAt<Ptr>(std::move(element), position, array);
+}
+
+}  // namespace Tabulo

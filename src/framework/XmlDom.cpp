@@ -1,0 +1,480 @@
+#include "framework/XmlDom.h"
+
+#include <limits>
+
+namespace Tabulo {
+
+namespace {
+
+struct PrefixNamespace {
+  std::string_view prefix;  // with its colon
+  std::string_view transitional;
+  std::string_view strict;
+};
+
+constexpr PrefixNamespace kPrefixTable[] = {
+    {"a:", "http://schemas.openxmlformats.org/drawingml/2006/main", "http://purl.oclc.org/ooxml/drawingml/main"},
+    {"c:", "http://schemas.openxmlformats.org/drawingml/2006/chart", "http://purl.oclc.org/ooxml/drawingml/chart"},
+    {"vt:", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes",
+     "http://purl.oclc.org/ooxml/officeDocument/docPropsVTypes"},
+    {"mc:", "http://schemas.openxmlformats.org/markup-compatibility/2006",
+     "http://schemas.openxmlformats.org/markup-compatibility/2006"},
+    {"a14:", "http://schemas.microsoft.com/office/drawing/2010/main",
+     "http://schemas.microsoft.com/office/drawing/2010/main"},
+};
+
+bool IsTablePrefixed(std::string_view name) {
+  for (const auto& entry : kPrefixTable) {
+    if (name.substr(0, entry.prefix.size()) == entry.prefix) return true;
+  }
+  return false;
+}
+
+// The prefix of a qualified name: the text before its first colon, or empty.
+std::string_view PrefixOf(std::string_view name) {
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+std::string DeclarationName(std::string_view prefix) {
+  return prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix);
+}
+
+int32_t ClampCount(size_t n) {
+  return n > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                                                                        : static_cast<int32_t>(n);
+}
+
+// nodeName as the DOM gives it.
+std::string NodeName(pugi::xml_node node) {
+  switch (node.type()) {
+    case pugi::node_element:
+    case pugi::node_pi:
+      return node.name();
+    case pugi::node_pcdata:
+      return "#text";
+    case pugi::node_cdata:
+      return "#cdata-section";
+    case pugi::node_comment:
+      return "#comment";
+    case pugi::node_document:
+      return "#document";
+    case pugi::node_declaration:
+      return "xml";
+    case pugi::node_doctype:
+      return "#doctype";
+    default:
+      return std::string();
+  }
+}
+
+int32_t NodeTypeOf(pugi::xml_node node) {
+  switch (node.type()) {
+    case pugi::node_element:
+      return kNodeElement;
+    case pugi::node_pcdata:
+      return kNodeText;
+    case pugi::node_cdata:
+      return kNodeCData;
+    case pugi::node_pi:
+    case pugi::node_declaration:
+      return kNodeProcessingInstruction;
+    case pugi::node_comment:
+      return kNodeComment;
+    case pugi::node_document:
+      return kNodeDocument;
+    default:
+      return 10;  // document type
+  }
+}
+
+// Next node of a pre-order walk below `top` (never leaving it).
+pugi::xml_node NextInSubtree(pugi::xml_node current, pugi::xml_node top) {
+  if (pugi::xml_node child = current.first_child()) return child;
+  while (current && current != top) {
+    if (pugi::xml_node next = current.next_sibling()) return next;
+    current = current.parent();
+  }
+  return pugi::xml_node();
+}
+
+// Collects the serialiser's output. pugixml writes a carriage return inside
+// text as it is, and a reader would turn it into a line feed; it is written
+// as a character reference instead so that the text reads back unchanged.
+// (Attribute values already get theirs from pugixml; names cannot hold one.)
+struct StringWriter : pugi::xml_writer {
+  std::string out;
+  void write(const void* data, size_t size) override {
+    const char* text = static_cast<const char*>(data);
+    size_t start = 0;
+    for (size_t i = 0; i < size; ++i) {
+      if (text[i] != '\r') continue;
+      out.append(text + start, i - start);
+      out += "&#13;";
+      start = i + 1;
+    }
+    out.append(text + start, size - start);
+  }
+};
+
+}  // namespace
+
+std::string_view NamespaceForName(std::string_view qualifiedName, std::string_view passedUri, int32_t strict) {
+  std::string_view uri = passedUri;
+  for (const auto& entry : kPrefixTable) {
+    if (qualifiedName.substr(0, entry.prefix.size()) == entry.prefix) {
+      uri = strict != 0 ? entry.strict : entry.transitional;
+    }
+  }
+  return uri;
+}
+
+std::string NodeTextContent(pugi::xml_node node) {
+  std::string out;
+  if (!node) return out;
+  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return node.value();
+  for (pugi::xml_node cur = node.first_child(); cur; cur = NextInSubtree(cur, node)) {
+    if (cur.type() == pugi::node_pcdata || cur.type() == pugi::node_cdata) out += cur.value();
+  }
+  return out;
+}
+
+bool HasElementChild(pugi::xml_node node) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) return true;
+  }
+  return false;
+}
+
+// --- CXmlDocument -------------------------------------------------------------
+
+int32_t CXmlDocument::Parse(std::string_view bytes) {
+  m_pending.clear();
+  m_root = pugi::xml_node();
+  m_doc.reset();
+  const unsigned flags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single |
+                         pugi::parse_comments | pugi::parse_pi;
+  pugi::xml_parse_result result = m_doc.load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_auto);
+  if (!result) {
+    m_doc.reset();
+    return result.status != pugi::status_ok ? static_cast<int32_t>(result.status) : kDomFailed;
+  }
+  pugi::xml_node root = m_doc.document_element();
+  if (!root) {
+    m_doc.reset();
+    return kDomFailed;
+  }
+  // Depth check without recursion.
+  int depth = 0;
+  for (pugi::xml_node cur = root; cur;) {
+    if (cur.type() == pugi::node_element && depth >= kMaxXmlDepth) {
+      m_doc.reset();
+      return kDomFailed;
+    }
+    if (pugi::xml_node child = cur.first_child()) {
+      cur = child;
+      ++depth;
+      continue;
+    }
+    while (cur && cur != root && !cur.next_sibling()) {
+      cur = cur.parent();
+      --depth;
+    }
+    if (!cur || cur == root) break;
+    cur = cur.next_sibling();
+  }
+  m_root = root;
+  return kDomOk;
+}
+
+std::string CXmlDocument::Serialize() const {
+  if (!m_root) return std::string();
+  StringWriter writer;
+  writer.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+  for (pugi::xml_node child = m_doc.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_declaration || child.type() == pugi::node_doctype) continue;
+    if (child.type() == pugi::node_element && child != m_root) continue;  // never placed
+    child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  }
+  return std::move(writer.out);
+}
+
+std::string CXmlDocument::NamespaceUri() const {
+  if (!m_root) return std::string();
+  return m_root.attribute(DeclarationName(PrefixOf(m_root.name())).c_str()).value();
+}
+
+pugi::xml_node CXmlDocument::CreateElement(std::string_view qualifiedName, std::string_view uri, uint64_t* serial) {
+  if (qualifiedName.empty()) return pugi::xml_node();
+  pugi::xml_node node = m_doc.append_child(pugi::node_element);
+  if (!node) return node;
+  if (!node.set_name(std::string(qualifiedName).c_str())) {
+    m_doc.remove_child(node);
+    return pugi::xml_node();
+  }
+  const uint64_t id = m_nextSerial++;
+  m_pending[node.internal_object()] = Pending{std::string(uri), id};
+  if (serial) *serial = id;
+  return node;
+}
+
+void CXmlDocument::DropUnplaced(pugi::xml_node node, uint64_t serial) {
+  // Only elements this document made and that are still pending are alive
+  // for certain; anything else is left alone.
+  if (!node) return;
+  auto found = m_pending.find(node.internal_object());
+  if (found == m_pending.end() || found->second.serial != serial) return;
+  if (node.parent() != m_doc || node == m_root) return;
+  ForgetSubtree(node);
+  m_doc.remove_child(node);
+}
+
+bool CXmlDocument::IsInTree(pugi::xml_node node) const {
+  if (!node || !m_root) return false;
+  while (node.parent() && node.parent().type() != pugi::node_document) node = node.parent();
+  return node == m_root;
+}
+
+int32_t CXmlDocument::PlaceChild(pugi::xml_node parent, pugi::xml_node child, pugi::xml_node before) {
+  if (!parent || !child) return kDomMissing;
+  pugi::xml_node moved = before ? parent.insert_move_before(child, before) : parent.append_move(child);
+  if (!moved) return kDomFailed;
+  if (!m_pending.empty() && IsInTree(parent)) DeclareNamespaces(moved);
+  return kDomOk;
+}
+
+void CXmlDocument::ForgetSubtree(pugi::xml_node node) {
+  if (m_pending.empty() || !node) return;
+  m_pending.erase(node.internal_object());
+  for (pugi::xml_node cur = node.first_child(); cur; cur = NextInSubtree(cur, node)) {
+    m_pending.erase(cur.internal_object());
+  }
+}
+
+void CXmlDocument::DeclareNamespaces(pugi::xml_node top) {
+  for (pugi::xml_node cur = top; cur; cur = NextInSubtree(cur, top)) {
+    if (cur.type() != pugi::node_element) continue;
+    auto found = m_pending.find(cur.internal_object());
+    if (found == m_pending.end()) continue;
+    std::string uri = std::move(found->second.uri);
+    m_pending.erase(found);
+
+    std::string_view name = cur.name();
+    std::string_view prefix = PrefixOf(name);
+    if (prefix == "xml" || prefix == "xmlns") continue;
+    std::string declName = DeclarationName(prefix);
+    if (cur.attribute(declName.c_str())) continue;  // the element declares it itself
+
+    bool bound = false;
+    std::string_view boundUri;
+    for (pugi::xml_node up = cur.parent(); up && up.type() == pugi::node_element; up = up.parent()) {
+      if (pugi::xml_attribute decl = up.attribute(declName.c_str())) {
+        bound = true;
+        boundUri = decl.value();
+        break;
+      }
+    }
+    bool declare;
+    if (IsTablePrefixed(name)) {
+      declare = !bound || boundUri != uri;
+    } else {
+      declare = !bound && !uri.empty();
+    }
+    if (declare) cur.prepend_attribute(declName.c_str()).set_value(uri.c_str());
+  }
+}
+
+DOMPARAM_t MakeDomParam(CXmlDocument* document, int32_t strict) {
+  DOMPARAM_t param;
+  param.pDocument = document;
+  param.nStrict = strict;
+  if (document) {
+    param.elemCurrent = document->DocumentElement();
+    param.strNamespace = document->NamespaceUri();
+  }
+  return param;
+}
+
+// --- CXlsxElement -------------------------------------------------------------
+
+CXlsxElement::CXlsxElement(CXmlDocument* document, pugi::xml_node element)
+    : m_document(document), m_element(element) {}
+
+CXlsxElement::~CXlsxElement() { Release(); }
+
+void CXlsxElement::Release() {
+  if (m_document && m_element && m_nSerial != 0) m_document->DropUnplaced(m_element, m_nSerial);
+  m_element = pugi::xml_node();
+  m_nSerial = 0;
+}
+
+int32_t CXlsxElement::Create(CXmlDocument* document, std::string_view qualifiedName, std::string_view namespaceUri,
+                             int32_t strict) {
+  Release();
+  if (qualifiedName.empty()) return kDomOk;
+  if (!document) return kDomMissing;
+  m_document = document;
+  m_element = document->CreateElement(qualifiedName, NamespaceForName(qualifiedName, namespaceUri, strict), &m_nSerial);
+  return m_element ? kDomOk : kDomFailed;
+}
+
+int32_t CXlsxElement::CreateFromParam(const DOMPARAM_t* param, std::string_view qualifiedName) {
+  if (!param) {
+    Release();
+    return kDomMissing;
+  }
+  return Create(param->pDocument, qualifiedName, param->strNamespace, param->nStrict);
+}
+
+int32_t CXlsxElement::AppendText(CXmlDocument* document, const std::optional<std::string_view>& text) {
+  if (!text || !document || !m_element) return kDomMissing;
+  pugi::xml_node node = m_element.append_child(pugi::node_pcdata);
+  if (!node) return kDomFailed;
+  if (!node.set_value(text->data(), text->size())) return kDomFailed;
+  return kDomOk;
+}
+
+int32_t CXlsxElement::SetAttribute(std::string_view name, std::string_view value) {
+  if (!m_element || name.empty()) return kDomMissing;
+  std::string key(name);
+  pugi::xml_attribute attr = m_element.attribute(key.c_str());
+  if (!attr) attr = m_element.append_attribute(key.c_str());
+  if (!attr || !attr.set_value(value.data(), value.size())) return kDomFailed;
+  return kDomOk;
+}
+
+int32_t CXlsxElement::AppendChild(CXlsxElement& child) {
+  if (!m_element || !child.m_element || !m_document) return kDomMissing;
+  return m_document->PlaceChild(m_element, child.m_element);
+}
+
+// --- CXlsxNode ----------------------------------------------------------------
+
+int32_t CXlsxNode::SetNode(pugi::xml_node node, int32_t wantText) {
+  if (!node) return kDomMissing;
+  m_strName = NodeName(node);
+  m_strText.reset();
+  m_nType = NodeTypeOf(node);
+  if (wantText == 1 && m_nType == kNodeElement) {
+    std::string text = NodeTextContent(node);
+    if (!text.empty()) m_strText = std::move(text);
+  }
+  m_node = node;
+  return kDomOk;
+}
+
+void CXlsxNode::Clear() {
+  m_strName.reset();
+  m_strText.reset();
+  m_nType = 0;
+  m_node = pugi::xml_node();
+}
+
+// --- attributes -----------------------------------------------------------------
+
+int32_t CXlsxAttribute::SetNode(pugi::xml_attribute attribute) {
+  if (!attribute) return kDomMissing;
+  m_node = attribute;
+  m_strName = attribute.name();
+  m_strValue = attribute.value();
+  return kDomOk;
+}
+
+int32_t CXlsxAttributeList::Init(pugi::xml_node node) {
+  m_items.clear();
+  m_nCount = 0;
+  m_bValid = false;
+  if (!node) return kDomMissing;
+  for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) m_items.push_back(attr);
+  m_nCount = ClampCount(m_items.size());
+  m_bValid = true;
+  return kDomOk;
+}
+
+int32_t CXlsxAttributeList::GetItem(int32_t index) {
+  if (!m_bValid || index > m_nCount) return kDomMissing;
+  if (index < 0 || index >= m_nCount) return kDomFalse;
+  return m_current.SetNode(m_items[static_cast<size_t>(index)]);
+}
+
+// --- CXlsxNodeList --------------------------------------------------------------
+
+int32_t CXlsxNodeList::Init(CXmlDocument* document, pugi::xml_node parent) {
+  m_document = document;
+  m_items.clear();
+  m_nCount = 0;
+  m_bValid = false;
+  m_parent = parent;
+  m_current.Clear();
+  if (!parent) return kDomMissing;
+  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) m_items.push_back(child);
+  m_nCount = ClampCount(m_items.size());
+  m_bValid = true;
+  return kDomOk;
+}
+
+int32_t CXlsxNodeList::GetItem(int32_t index, int32_t wantText) {
+  if (!m_bValid || index > m_nCount) return kDomMissing;
+  if (index < 0 || index >= m_nCount || static_cast<size_t>(index) >= m_items.size()) return kDomFalse;
+  return m_current.SetNode(m_items[static_cast<size_t>(index)], wantText);
+}
+
+int32_t CXlsxNodeList::FindByName(std::string_view name) {
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    if (NodeName(m_items[i]) == name) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t CXlsxNodeList::ReplaceChild(std::string_view name, CXlsxElement& newNode) {
+  if (!m_bValid || !m_document) return kDomMissing;
+  int32_t index = FindByName(name);
+  if (index < 0) return kDomMissing;
+  pugi::xml_node old = m_items[static_cast<size_t>(index)];
+  pugi::xml_node fresh = newNode.Element();
+  if (!fresh) return kDomMissing;
+  int32_t status = m_document->PlaceChild(m_parent, fresh, old);
+  if (status != kDomOk) return status;
+  m_document->ForgetSubtree(old);
+  if (!m_parent.remove_child(old)) return kDomFailed;
+  m_items[static_cast<size_t>(index)] = fresh;
+  return kDomOk;
+}
+
+int32_t CXlsxNodeList::RemoveChild(const std::optional<std::string_view>& name) {
+  if (!m_bValid) return kDomMissing;
+  if (name) {
+    int32_t index = FindByName(*name);
+    if (index < 0) return kDomMissing;
+    pugi::xml_node node = m_items[static_cast<size_t>(index)];
+    if (m_document) m_document->ForgetSubtree(node);
+    if (!m_parent.remove_child(node)) return kDomFailed;
+    m_items.erase(m_items.begin() + index);
+    return kDomOk;
+  }
+  while (!m_items.empty()) {
+    pugi::xml_node node = m_items.back();
+    if (m_document) m_document->ForgetSubtree(node);
+    if (!m_parent.remove_child(node)) return kDomFailed;
+    m_items.pop_back();
+  }
+  return kDomOk;
+}
+
+int32_t CXlsxNodeList::InsertChildAfter(CXlsxElement& newNode, const std::optional<std::string_view>& name,
+                                        int32_t after) {
+  if (!m_bValid || !m_document || !newNode.Element()) return kDomMissing;
+  pugi::xml_node fresh = newNode.Element();
+  size_t position = m_items.size();  // append
+  if (name) {
+    int32_t index = FindByName(*name);
+    if (index >= 0) position = static_cast<size_t>(index) + (after != 0 ? 1 : 0);
+  }
+  pugi::xml_node before = position < m_items.size() ? m_items[position] : pugi::xml_node();
+  int32_t status = m_document->PlaceChild(m_parent, fresh, before);
+  if (status != kDomOk) return status;
+  m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), fresh);
+  return kDomOk;
+}
+
+}  // namespace Tabulo

@@ -1,0 +1,22 @@
+// Canonical comparison of XML documents for round-trip tests: elements and
+// attributes by expanded name (namespace URI + local name), attributes in
+// order, namespace declarations by the bindings they make (a redundant
+// re-declaration counts for nothing), text of leaf elements exactly,
+// non-blank text between elements as mixed content; comments, processing
+// instructions and blank text between elements are left out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace TabuloTest {
+
+// The canonical text of a document, one line per element or text; false (and
+// a reason in error) when the document does not parse.
+bool CanonicalXml(std::string_view xml, std::string& canonical, std::string* error = nullptr);
+
+// Empty when both documents are equivalent; else a description of the first
+// difference.
+std::string XmlDifference(std::string_view expected, std::string_view actual);
+
+}  // namespace TabuloTest
