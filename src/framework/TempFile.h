@@ -8,12 +8,17 @@
 // "XLX" for books handed over or written as bytes and streams), mode 0600,
 // close-on-exec. The object that made a file deletes it when it is removed or
 // destroyed, on error paths too.
+//
+// A temporary file is for data that has to exist as a file (a package being
+// saved, a large part written as text). Data that only passes between two
+// in-memory forms (a decrypted package before it is unzipped, a part before
+// it is parsed) stays in memory instead.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 namespace Tabulo {
 
