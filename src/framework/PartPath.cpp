@@ -15,16 +15,16 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 // A path cut into its directory part (with trailing separator), its name and
 // its extension (from the last "." of the file name on, the dot included).
-struct PathPieces {
+struct PathParts {
   std::string_view dir;
   std::string_view name;
   std::string_view ext;
-  bool fits = true;  // every piece within kMaxComponent
+  bool fits = true;  // every part within kMaxComponent
 };
 
-PathPieces SplitPieces(std::string_view path) {
+PathParts SplitParts(std::string_view path) {
   if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') path.remove_prefix(2);
-  PathPieces p;
+  PathParts p;
   size_t fileStart = 0;
   for (size_t i = path.size(); i > 0; --i) {
     if (IsSeparator(path[i - 1])) {
@@ -83,7 +83,7 @@ void CInternalFileName::Split() {
   m_strFolder.clear();
   m_strFileName.clear();
   if (m_strPath.empty()) return;
-  const PathPieces p = SplitPieces(m_strPath);
+  const PathParts p = SplitParts(m_strPath);
   if (!p.fits) return;  // refused: a part name never comes near the limit
   m_strFolder.assign(p.dir);
   m_strFileName.assign(p.name);
@@ -104,7 +104,7 @@ std::string CInternalFileName::ResolveTarget(std::optional<std::string_view> tar
     m_strFileName.clear();
     return {};
   }
-  const PathPieces t = SplitPieces(*target);
+  const PathParts t = SplitParts(*target);
   if (!t.fits) return {};
 
   std::vector<std::string_view> stack;
@@ -151,7 +151,7 @@ std::string NormalizePartPath(std::string_view path, bool leadingSlash) {
 
 std::string MakeNumberedPartName(std::string_view path, int32_t number) {
   if (path.empty()) return {};
-  const PathPieces p = SplitPieces(path);
+  const PathParts p = SplitParts(path);
   if (!p.fits) return {};
   std::string_view name = p.name;
   const size_t lastNonDigit = name.find_last_not_of("0123456789");

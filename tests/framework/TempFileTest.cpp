@@ -131,7 +131,7 @@ TEST(TempFile, ContentsEqualWhateverTheWritePattern) {
   struct Case {
     const char* what;
     size_t total;
-    std::vector<size_t> pieces;  // repeated until total bytes are written
+    std::vector<size_t> chunks;  // repeated until total bytes are written
     bool buffered;
   };
   const Case cases[] = {
@@ -141,8 +141,8 @@ TEST(TempFile, ContentsEqualWhateverTheWritePattern) {
       {"buffer then one byte", B + 1, {B, 1}, true},
       {"odd sizes across buffer ends", 5 * B + 17, {1, 7000, 3, B - 1, 2, B + 5}, true},
       {"several buffers at once", 3 * B + 100, {3 * B + 100}, true},
-      {"zero-length pieces between", 1000, {0, 10, 0, 990}, true},
-      {"unbuffered pieces", 70000, {4096, 1, 30000}, false},
+      {"zero-length chunks between", 1000, {0, 10, 0, 990}, true},
+      {"unbuffered chunks", 70000, {4096, 1, 30000}, false},
       {"nothing", 0, {}, true},
   };
   for (const auto& c : cases) {
@@ -152,7 +152,7 @@ TEST(TempFile, ContentsEqualWhateverTheWritePattern) {
     ASSERT_TRUE(file.Create());
     size_t pos = 0;
     for (size_t i = 0; pos < c.total; ++i) {
-      const size_t n = std::min(c.pieces[i % c.pieces.size()], c.total - pos);
+      const size_t n = std::min(c.chunks[i % c.chunks.size()], c.total - pos);
       ASSERT_TRUE(c.buffered ? file.BufWrite(data.data() + pos, n) : file.Write(data.data() + pos, n));
       pos += n;
     }
@@ -168,7 +168,7 @@ TEST(TempFile, ContentsEqualWhateverTheWritePattern) {
   EXPECT_TRUE(empty.Close());
   EXPECT_EQ(TabuloTest::ReadFileBytes(empty.GetPath()), "");
 
-  // text pieces and the one-step form
+  // text chunks and the one-step form
   CXlsTemporaryFile text;
   ASSERT_TRUE(text.Create());
   EXPECT_TRUE(text.BufWriteStr("<row r=\"1\">"));
