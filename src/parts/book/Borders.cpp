@@ -24,7 +24,7 @@ int32_t CT_COMMON_has_BorderStyle::GetElementData(const CXlsxNode* node) {
   for (int32_t i = 0; i < attrs.Count(); ++i) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "style") BindAttribute(a.Name(), a.Value(), m_strStyle);
+    if (a.Name() == "style") BindStyleAttribute(*this, a.Name(), a.Value(), m_strStyle);
     else AddAttribute(a.Name(), a.Value());
   }
   CXlsxNodeList children(node->Node());
@@ -94,8 +94,8 @@ int32_t CT_border::GetElementData(const CXlsxNode* node) {
   for (int32_t i = 0; i < attrs.Count(); ++i) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "diagonalDown") BindAttribute(a.Name(), a.Value(), m_strDiagonalDown);
-    else if (a.Name() == "diagonalUp") BindAttribute(a.Name(), a.Value(), m_strDiagonalUp);
+    if (a.Name() == "diagonalDown") BindStyleAttribute(*this, a.Name(), a.Value(), m_strDiagonalDown);
+    else if (a.Name() == "diagonalUp") BindStyleAttribute(*this, a.Name(), a.Value(), m_strDiagonalUp);
     else AddAttribute(a.Name(), a.Value());
   }
   CXlsxNodeList children(node->Node());

@@ -13,6 +13,16 @@ double StyleDouble(std::string_view text) {
   return std::isfinite(value) ? value : 0.0;
 }
 
+void BindStyleAttribute(CXlsxBase& element, std::string_view name, std::string_view value,
+                        std::optional<std::string>& member) {
+  if (value.empty()) {
+    member = std::string();
+    element.AddAttribute(name, value);
+  } else {
+    element.BindAttribute(name, value, member);
+  }
+}
+
 namespace {
 
 bool HasText(const std::optional<std::string>& text) { return text.has_value() && !text->empty(); }
@@ -36,11 +46,11 @@ int32_t CT_color::GetElementData(const CXlsxNode* node) {
   for (int32_t i = 0; i < attrs.Count(); ++i) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "auto") BindAttribute(a.Name(), a.Value(), m_strAuto);
-    else if (a.Name() == "indexed") BindAttribute(a.Name(), a.Value(), m_strIndexed);
-    else if (a.Name() == "rgb") BindAttribute(a.Name(), a.Value(), m_strRgb);
-    else if (a.Name() == "theme") BindAttribute(a.Name(), a.Value(), m_strTheme);
-    else if (a.Name() == "tint") BindAttribute(a.Name(), a.Value(), m_strTint);
+    if (a.Name() == "auto") BindStyleAttribute(*this, a.Name(), a.Value(), m_strAuto);
+    else if (a.Name() == "indexed") BindStyleAttribute(*this, a.Name(), a.Value(), m_strIndexed);
+    else if (a.Name() == "rgb") BindStyleAttribute(*this, a.Name(), a.Value(), m_strRgb);
+    else if (a.Name() == "theme") BindStyleAttribute(*this, a.Name(), a.Value(), m_strTheme);
+    else if (a.Name() == "tint") BindStyleAttribute(*this, a.Name(), a.Value(), m_strTint);
     else AddAttribute(a.Name(), a.Value());
   }
   ReadAttributes();
@@ -113,7 +123,7 @@ int32_t CT_rgbColor::GetElementData(const CXlsxNode* node) {
   for (int32_t i = 0; i < attrs.Count(); ++i) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "rgb") BindAttribute(a.Name(), a.Value(), m_strRgb);
+    if (a.Name() == "rgb") BindStyleAttribute(*this, a.Name(), a.Value(), m_strRgb);
     else AddAttribute(a.Name(), a.Value());
   }
   return 1;

@@ -30,6 +30,14 @@ namespace Tabulo {
 // an infinity or a NaN.
 double StyleDouble(std::string_view text);
 
+// Reading a known attribute of a style element: the member takes the text
+// and the entry is bound to it. An empty text is present all the same (an
+// empty "val" of an underline is not the same as none), and the writer leaves
+// out bound entries whose member is empty, so an empty text is kept in an
+// unbound entry and written back as read.
+void BindStyleAttribute(CXlsxBase& element, std::string_view name, std::string_view value,
+                        std::optional<std::string>& member);
+
 class CT_color : public CXlsxBase {
  public:
   // Empty, for colours the library adds: no name, no parent, empty key.

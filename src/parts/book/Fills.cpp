@@ -30,7 +30,7 @@ int32_t CT_patternFill::GetElementData(const CXlsxNode* node) {
   for (int32_t i = 0; i < attrs.Count(); ++i) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "patternType") BindAttribute(a.Name(), a.Value(), m_strPatternType);
+    if (a.Name() == "patternType") BindStyleAttribute(*this, a.Name(), a.Value(), m_strPatternType);
     else AddAttribute(a.Name(), a.Value());
   }
   CXlsxNodeList children(node->Node());
@@ -60,7 +60,7 @@ int32_t CT_stop::GetElementData(const CXlsxNode* node) {
   for (int32_t i = 0; i < attrs.Count(); ++i) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "position") BindAttribute(a.Name(), a.Value(), m_strPosition);
+    if (a.Name() == "position") BindStyleAttribute(*this, a.Name(), a.Value(), m_strPosition);
     else AddAttribute(a.Name(), a.Value());
   }
   CXlsxNodeList children(node->Node());
@@ -92,12 +92,12 @@ int32_t CT_gradientFill::GetElementData(const CXlsxNode* node) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
     const std::string& name = a.Name();
-    if (name == "top") BindAttribute(name, a.Value(), m_strTop);
-    else if (name == "left") BindAttribute(name, a.Value(), m_strLeft);
-    else if (name == "right") BindAttribute(name, a.Value(), m_strRight);
-    else if (name == "bottom") BindAttribute(name, a.Value(), m_strBottom);
-    else if (name == "type") BindAttribute(name, a.Value(), m_strType);
-    else if (name == "degree") BindAttribute(name, a.Value(), m_strDegree);
+    if (name == "top") BindStyleAttribute(*this, name, a.Value(), m_strTop);
+    else if (name == "left") BindStyleAttribute(*this, name, a.Value(), m_strLeft);
+    else if (name == "right") BindStyleAttribute(*this, name, a.Value(), m_strRight);
+    else if (name == "bottom") BindStyleAttribute(*this, name, a.Value(), m_strBottom);
+    else if (name == "type") BindStyleAttribute(*this, name, a.Value(), m_strType);
+    else if (name == "degree") BindStyleAttribute(*this, name, a.Value(), m_strDegree);
     else AddAttribute(name, a.Value());
   }
   CXlsxNodeList children(node->Node());
@@ -130,8 +130,8 @@ int32_t CT_imageFill::GetElementData(const CXlsxNode* node) {
   for (int32_t i = 0; i < attrs.Count(); ++i) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "imageId") BindAttribute(a.Name(), a.Value(), m_strImageId);
-    else if (a.Name() == "texture") BindAttribute(a.Name(), a.Value(), m_strTexture);
+    if (a.Name() == "imageId") BindStyleAttribute(*this, a.Name(), a.Value(), m_strImageId);
+    else if (a.Name() == "texture") BindStyleAttribute(*this, a.Name(), a.Value(), m_strTexture);
     else AddAttribute(a.Name(), a.Value());
   }
   return 1;

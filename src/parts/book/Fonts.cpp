@@ -26,7 +26,7 @@ int32_t CT_COMMON_has_val_only::GetElementData(const CXlsxNode* node) {
   for (int32_t i = 0; i < attrs.Count(); ++i) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "val") BindAttribute(a.Name(), a.Value(), m_strVal);
+    if (a.Name() == "val") BindStyleAttribute(*this, a.Name(), a.Value(), m_strVal);
     else AddAttribute(a.Name(), a.Value());
   }
   return 1;
