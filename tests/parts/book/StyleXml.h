@@ -29,10 +29,12 @@ std::unique_ptr<T> ReadStyleElement(std::string_view fragment, Tabulo::CXlsxBase
 }
 
 // The element written into a style sheet, as text without indentation
-// (the default namespace declared on the sheet is not repeated).
-inline std::string WriteStyleElement(Tabulo::CXlsxBase& element, int32_t strict = 0) {
+// (namespaces declared on the sheet are not repeated). The sheet is an empty
+// "styleSheet" in the transitional namespace unless one is given.
+inline std::string WriteStyleElement(Tabulo::CXlsxBase& element, int32_t strict = 0,
+                                     std::string_view sheet = {}) {
   Tabulo::CXmlDocument doc;
-  std::string xml = "<styleSheet xmlns=\"" + std::string(kMainNs) + "\"/>";
+  std::string xml = sheet.empty() ? "<styleSheet xmlns=\"" + std::string(kMainNs) + "\"/>" : std::string(sheet);
   if (doc.Parse(xml) != 0) return "<parse failed>";
   Tabulo::DOMPARAM_t param = Tabulo::MakeDomParam(&doc, strict);
   Tabulo::CXlsxElement root(&doc, doc.DocumentElement());
