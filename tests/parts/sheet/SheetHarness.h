@@ -5,13 +5,12 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
-
-#include <sstream>
 
 #include "framework/XlsxBase.h"
 #include "framework/XmlDom.h"
