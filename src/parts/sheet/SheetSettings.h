@@ -1,0 +1,275 @@
+// Element classes of the worksheet children that describe the sheet's
+// extent, views, default sizes, column ranges, merged ranges and manual page
+// breaks: CT_dimension, CT_sheetViews / CT_sheetView / CT_selection,
+// CT_sheetFormatPr, CT_cols / CT_col, CT_mergeCells / CT_mergeCell and
+// CT_colBreaks / CT_brk (one class for "colBreaks" and "rowBreaks"), with the
+// column request record CColumnKey.
+//
+// Every class reads its element at construction: known attributes into text
+// members bound to their attribute entries (so they keep their place and are
+// written from the member), other attributes unbound and written back as
+// read, unknown element children as generic children. The list containers
+// keep their entries as main children in document order; the generic writer
+// puts main children after the child slots.
+//
+// Members are public: the worksheet, the list operations on columns, merged
+// ranges and breaks and the sheet model read and set them directly. A member
+// set directly is written only when it is bound (read from the file, or bound
+// by one of the Set... helpers); use the helpers to change an attribute the
+// element may not hold yet.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "framework/XlsxBase.h"
+#include "framework/XmlDom.h"
+
+namespace Tabulo {
+
+// --- reading helpers shared by the worksheet's element classes ------------------
+
+// A known attribute of an element class and the member it is bound to.
+struct CKnownAttribute {
+  std::string_view name;
+  std::optional<std::string>* member;
+};
+
+// Reads the attributes of the node: a known one is stored in its member and
+// bound; any other is held unbound (keepOthers) or dropped. 1, or 0 when an
+// attribute cannot be read (those read so far stay).
+int32_t ReadKnownAttributes(CXlsxBase& element, const CXlsxNode* node,
+                            std::span<const CKnownAttribute> known, bool keepOthers = true);
+
+// Sets a member and binds it: an entry of that name keeps its place and takes
+// the member; a missing one is appended. Empty text is not written.
+void SetBoundAttribute(CXlsxBase& element, std::string_view name, std::optional<std::string>& member,
+                       std::optional<std::string> value);
+
+// Calls visit(child) for each element child of the node in document order
+// (other nodes are skipped); wantText 1 loads each child's text content.
+// 1, or 0 when a child cannot be read (the walk stops there).
+template <class Visit>
+int32_t ForEachChildElement(const CXlsxNode* node, int32_t wantText, Visit&& visit) {
+  if (!node || !node->Node()) return 0;
+  CXlsxNodeList children(node->Node());
+  for (int32_t i = 0; i < children.Count(); ++i) {
+    if (children.GetItem(i, wantText) != kDomOk) return 0;
+    const CXlsxNode& child = children.Current();
+    if (child.IsElement()) visit(child);
+  }
+  return 1;
+}
+
+// --- CT_dimension -------------------------------------------------------------------
+
+// "dimension": the used range, carried as read (never recomputed).
+class CT_dimension : public CXlsxBase {
+ public:
+  CT_dimension(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+
+  std::optional<std::string> m_strRef;
+};
+
+// --- sheet views -------------------------------------------------------------------
+
+// "selection": the active cell and the selected ranges of a view.
+class CT_selection : public CXlsxBase {
+ public:
+  CT_selection(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+
+  std::optional<std::string> m_strActiveCell;
+  std::optional<std::string> m_strSqref;
+};
+
+// "sheetView". "showGridLines", "zoomScale" and "zoomScaleNormal" are held
+// unbound as read until a setter binds them; "showZeros" starts as "1"
+// unbound (so nothing is written unless the file had it or it is set).
+class CT_sheetView : public CXlsxBase {
+ public:
+  CT_sheetView(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+
+  // xsd:boolean reads of the view's flags, with the schema defaults for an
+  // absent or unreadable value.
+  bool TabSelected() const;    // default false
+  bool ShowGridLines() const;  // default true
+  bool ShowZeros() const;      // default true
+
+  // Set the member, bind it with replacement, mark the view modified.
+  void SetTabSelected(std::optional<std::string> value);
+  void SetShowGridLines(std::optional<std::string> value);
+  void SetZoomScale(std::optional<std::string> value);
+  void SetZoomScaleNormal(std::optional<std::string> value);
+
+  std::optional<std::string> m_strShowGridLines;
+  std::optional<std::string> m_strShowZeros = std::string("1");
+  std::optional<std::string> m_strTabSelected;
+  std::optional<std::string> m_strWorkbookViewId;
+  std::optional<std::string> m_strZoomScale;
+  std::optional<std::string> m_strZoomScaleNormal;
+  CT_selection* m_pSelection = nullptr;  // the last "selection" read; owned by its slot
+};
+
+// "sheetViews": its "sheetView" entries are main children in document order;
+// its own attributes are dropped.
+class CT_sheetViews : public CXlsxBase {
+ public:
+  CT_sheetViews(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+
+  // The first view (the one the sheet model works on), or null.
+  CT_sheetView* FirstView() const;
+};
+
+// --- CT_sheetFormatPr -------------------------------------------------------------------
+
+// "sheetFormatPr": default row height and column width of the sheet.
+class CT_sheetFormatPr : public CXlsxBase {
+ public:
+  CT_sheetFormatPr(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+
+  // xsd:boolean reads, default false.
+  bool ZeroHeight() const;
+  bool CustomHeight() const;
+
+  std::optional<std::string> m_strBaseColWidth;
+  std::optional<std::string> m_strCustomHeight;
+  std::optional<std::string> m_strDefaultColWidth;
+  std::optional<std::string> m_strDefaultRowHeight;
+  std::optional<std::string> m_strOutlineLevelCol;
+  std::optional<std::string> m_strOutlineLevelRow;
+  std::optional<std::string> m_strThickBottom;
+  std::optional<std::string> m_strThickTop;
+  std::optional<std::string> m_strZeroHeight;
+};
+
+// --- columns -----------------------------------------------------------------------------
+
+// "col": one column range. m_nFirstCol and m_nLastCol are the 0-based forms
+// of "min" and "max" (0 when the attribute is absent); the list operations
+// keep both forms in step.
+class CT_col : public CXlsxBase {
+ public:
+  CT_col();
+  CT_col(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+
+  std::optional<std::string> m_strBestFit;
+  std::optional<std::string> m_strCollapsed;
+  std::optional<std::string> m_strCustomWidth;
+  std::optional<std::string> m_strHidden;
+  std::optional<std::string> m_strMax;
+  std::optional<std::string> m_strMin;
+  std::optional<std::string> m_strOutlineLevel;
+  std::optional<std::string> m_strPhonetic;
+  std::optional<std::string> m_strStyle;
+  std::optional<std::string> m_strWidth;
+  int32_t m_nLastCol = 0;
+  int32_t m_nFirstCol = 0;
+};
+
+// "cols": column ranges as main children; left out of the file while empty.
+class CT_cols : public CXlsxBase {
+ public:
+  CT_cols();
+  CT_cols(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+  // Two CT_col: -1 when the entry ends before the key's first column, 1 when
+  // it starts after the key's first column, 0 when it covers it.
+  int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
+};
+
+// The request for a column range handed to the column list operations.
+struct CColumnKey {
+  CColumnKey() { Init(); }
+  void Init();
+
+  int32_t m_nFirstCol;   // 0-based; swapped with m_nLastCol when greater
+  int32_t m_nLastCol;
+  int32_t m_nStyle;      // cell format index; negative: no "style"
+  double m_dblWidth;     // negative: neither "width" nor "customWidth"
+  int32_t m_nClearOnly;  // non-zero: only clear the span
+};
+
+// --- merged ranges -----------------------------------------------------------------------------
+
+// "mergeCell": one merged range, "ref" with its 0-based corners.
+class CT_mergeCell : public CXlsxBase {
+ public:
+  CT_mergeCell();
+  CT_mergeCell(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+  // Fills the corners from "ref" (a cell gives a one-cell range, "$" marks
+  // are ignored); all four -1 first, and the first column -1 when "ref" is
+  // absent or not a reference. 1 when it parsed, else 0.
+  int32_t ParseRangeRef();
+
+  std::optional<std::string> m_strRef;
+  int32_t m_nFirstCol = -1;
+  int32_t m_nFirstRow = -1;
+  int32_t m_nLastCol = -1;
+  int32_t m_nLastRow = -1;
+};
+
+// "mergeCells": merged ranges as main children; left out while empty.
+class CT_mergeCells : public CXlsxBase {
+ public:
+  CT_mergeCells();
+  CT_mergeCells(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+  // When modified, "count" becomes the number of entries; then written
+  // through the generic writer, or only refreshed (answering 1) without a
+  // document.
+  int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
+  // Two CT_mergeCell, by rows then columns: 0 when the entry covers the key's
+  // top-left cell.
+  int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
+
+  std::optional<std::string> m_strCount;
+};
+
+// --- page breaks ---------------------------------------------------------------------------------
+
+// "brk": one manual break; m_nId is "id" as an integer (0 when absent).
+class CT_brk : public CXlsxBase {
+ public:
+  CT_brk();
+  CT_brk(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+
+  std::optional<std::string> m_strId;
+  std::optional<std::string> m_strMan;
+  std::optional<std::string> m_strMax;
+  std::optional<std::string> m_strMin;
+  std::optional<std::string> m_strPt;
+  int32_t m_nId = 0;
+};
+
+// "colBreaks" and "rowBreaks": breaks as main children; left out while
+// empty. m_nRowBreaks (1 for "rowBreaks") is set by the worksheet after
+// reading, or by the empty constructor.
+class CT_colBreaks : public CXlsxBase {
+ public:
+  // An empty "rowBreaks" (rowBreaks non-zero) or "colBreaks".
+  explicit CT_colBreaks(int32_t rowBreaks = 0);
+  CT_colBreaks(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+  // When modified, "count" and "manualBreakCount" become the number of
+  // breaks; then as CT_mergeCells::SetElementData.
+  int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
+  // Two CT_brk by id.
+  int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
+
+  std::optional<std::string> m_strCount;
+  std::optional<std::string> m_strManualBreakCount;
+  int32_t m_nRowBreaks = 0;
+};
+
+}  // namespace Tabulo
