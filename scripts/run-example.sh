@@ -14,6 +14,6 @@ fixture="$here/../shared/fixtures/various/rich_text_stress.xlsx"
 if [ -x "$here/build/tabulo-roundtrip" ] && [ -f "$fixture" ]; then
   "$here/build/tabulo-roundtrip" "$fixture" "$out/roundtrip.xlsx"
   if [ -x /usr/bin/python3 ]; then
-    /usr/bin/python3 "$here/tests/support/xlsx_dump.py" "$out/roundtrip.xlsx" | head -n 40
+    /usr/bin/python3 "$here/tests/support/xlsx_dump.py" "$out/roundtrip.xlsx"
   fi
 fi
