@@ -225,7 +225,6 @@ class CXlsxZip {
   }
 
  private:
-  struct LoadState;
   int32_t LoadArchive(void* archive);
   int32_t FailLoad(XlsxZipResult result, std::string part = {});
   std::unique_ptr<CXmlsEntry> MakeEntry(std::string_view name) const;
