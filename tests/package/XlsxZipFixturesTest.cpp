@@ -40,7 +40,8 @@ std::map<std::string, std::string> SplitDump(const std::string& dump) {
 }
 
 std::string DumpCommand(const std::vector<std::string>& files) {
-  std::string command = "/usr/bin/python3 " + Quote(std::string(TABULO_SOURCE_DIR) + "/tests/support/xlsx_dump.py");
+  // A fixed hash seed keeps the order of sets in error messages stable.
+  std::string command = "PYTHONHASHSEED=0 /usr/bin/python3 " + Quote(std::string(TABULO_SOURCE_DIR) + "/tests/support/xlsx_dump.py");
   for (const std::string& f : files) command += " " + Quote(f);
   return command + " 2>&1";
 }
