@@ -1,0 +1,242 @@
+// The package container of one open workbook and its part entries.
+//
+// CXlsxZip reads a package (a zip archive, or a password-protected package
+// inside an OLE compound file) into a list of part entries, lets the models
+// find, add, copy and delete parts, and writes every part back into a new
+// zip archive. A CXmlsEntry holds one part: the parsed document of an XML
+// part, or the raw bytes of any other part (and of an XML part that does not
+// parse, which is written back unchanged so nothing in the package is lost).
+//
+// Parts keep the order of the archive's central directory, or the order in
+// which they were made; later additions go to the end. Saving writes them in
+// exactly this order.
+//
+// Input is untrusted. Entry sizes are checked against caps before anything
+// is allocated, an entry whose inflated bytes differ from its header (size
+// or CRC) makes the load fail, and part names are only ever used as names
+// inside the package, never as file-system paths. Decrypted packages and
+// parts being parsed or serialised stay in memory. Nothing here throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/OrvXml.h"
+#include "framework/XmlDom.h"
+
+namespace Tabulo {
+
+// The central-directory record of a zip entry as the loader read it. All
+// zero, with compression method 8, for a part made in memory. Only the
+// compression method is used afterwards: 0 writes the part stored, any
+// other value deflated.
+struct ZipEntryInfo {
+  uint32_t version = 0;             // version made by
+  uint32_t versionNeeded = 0;
+  uint32_t flag = 0;                // general purpose bit flags
+  uint32_t compressionMethod = 8;
+  uint32_t dosDate = 0;             // date in the high 16 bits, time in the low
+  uint32_t crc = 0;
+  uint64_t compressedSize = 0;
+  uint64_t uncompressedSize = 0;
+  uint32_t sizeFilename = 0;
+  uint32_t sizeFileExtra = 0;
+  uint32_t sizeFileComment = 0;
+  uint32_t diskNumStart = 0;
+  uint32_t internalAttributes = 0;
+  uint32_t externalAttributes = 0;
+  // The same date broken down.
+  uint32_t seconds = 0;
+  uint32_t minutes = 0;
+  uint32_t hours = 0;
+  uint32_t day = 0;
+  uint32_t month = 0;               // 0-11
+  uint32_t year = 0;
+};
+
+// What the last load or save of a container came to.
+enum class XlsxZipResult : int32_t {
+  Ok = 0,
+  CannotOpenFile,    // the input file cannot be opened for reading
+  NotZipArchive,     // the input is not a zip archive (truncated, damaged, or encrypted without a password)
+  DecryptFailed,     // wrong password, unsupported or damaged encryption
+  EntryUnreadable,   // an entry's record cannot be read, or its bytes cannot be inflated or fail their size or CRC
+  EntryTooLarge,     // an entry announces more bytes than the per-entry cap
+  PackageTooLarge,   // the entries together announce more bytes than the total cap
+  OutOfMemory,
+  CannotCreateFile,  // the output file cannot be created
+  EntryWriteFailed,  // writing one entry into the output failed
+  CloseFailed,       // finishing the output archive failed
+  RenameFailed,      // the finished output could not replace the target
+};
+
+// A short English description of a result, for messages.
+std::string_view XlsxZipResultText(XlsxZipResult result);
+
+// Caps on the sizes that entries of a loaded package may announce.
+struct ZipSizeLimits {
+  uint64_t maxEntryBytes = uint64_t(1) << 30;  // 1 GiB per entry
+  uint64_t maxTotalBytes = uint64_t(4) << 30;  // 4 GiB in all
+};
+
+class CXlsxZip;
+
+// One part of the package, owned by the container.
+class CXmlsEntry {
+ public:
+  CXmlsEntry();
+  virtual ~CXmlsEntry();
+  CXmlsEntry(const CXmlsEntry&) = delete;
+  CXmlsEntry& operator=(const CXmlsEntry&) = delete;
+
+  // The part's full name inside the package, without a leading "/".
+  const std::string& GetName() const { return m_strName; }
+  // The name after its last "/" (the whole name when there is none).
+  const std::string& GetFileName() const { return m_strFileName; }
+
+  // The write context: document, root element, namespace URI of the root,
+  // strict flag (0 when the entry is made; the workbook model sets it). All
+  // empty for a part held as bytes.
+  DOMPARAM_t& GetDomParam() { return m_domParam; }
+  const DOMPARAM_t& GetDomParam() const { return m_domParam; }
+  CXmlDocument* GetDocument() const { return m_pDocument.get(); }
+
+  const ZipEntryInfo& GetZipInfo() const { return m_zipInfo; }
+
+  // The raw content of a part held as bytes; empty for a parsed XML part.
+  // The bytes stay valid and unchanged as long as the entry exists.
+  const std::string& GetBytes() const { return m_bytes; }
+  size_t GetSize() const { return m_bytes.size(); }
+
+  // True for a part whose name says XML but whose bytes did not parse: it
+  // has no document and is written back byte for byte.
+  bool IsUnparsedXml() const { return m_bUnparsedXml; }
+
+  // The streaming reader: holds the text copy of a worksheet or the shared
+  // strings part when the container kept one.
+  COrvXml& GetXmlReader() { return m_xmlReader; }
+  const COrvXml& GetXmlReader() const { return m_xmlReader; }
+
+  // Directory for the part's temporary files (empty: the process's private
+  // temporary directory).
+  const std::string& GetTempDirectory() const { return m_strTempDirectory; }
+
+  // The path of the direct-text file that the text writer of large parts
+  // made for this part, when there is one: with option bit 1 the container
+  // writes the part from that file instead of its document. None while the
+  // streaming reader holds no such file.
+  std::optional<std::string> GetDirectTextFile() const;
+
+ private:
+  friend class CXlsxZip;
+
+  void SetName(std::string name);
+
+  std::string m_strName;
+  std::string m_strFileName;
+  std::unique_ptr<CXmlDocument> m_pDocument;
+  DOMPARAM_t m_domParam;
+  ZipEntryInfo m_zipInfo;
+  std::string m_bytes;
+  bool m_bUnparsedXml = false;
+  COrvXml m_xmlReader;
+  std::string m_strTempDirectory;
+};
+
+class CXlsxZip {
+ public:
+  // Option bits.
+  static constexpr uint32_t kOptionKeepText = 1;        // keep the text of worksheets and shared strings at load
+  static constexpr uint32_t kOptionWriteDirectText = 2; // at save, write parts from their direct-text files
+
+  CXlsxZip();
+  virtual ~CXlsxZip();
+  CXlsxZip(const CXlsxZip&) = delete;
+  CXlsxZip& operator=(const CXlsxZip&) = delete;
+
+  uint32_t GetOptions() const { return m_nOptions; }
+  void SetOptions(uint32_t options) { m_nOptions = options; }
+  const std::string& GetTempDirectory() const { return m_strTempDirectory; }
+  void SetTempDirectory(std::string directory) { m_strTempDirectory = std::move(directory); }
+  const ZipSizeLimits& GetSizeLimits() const { return m_limits; }
+  void SetSizeLimits(const ZipSizeLimits& limits) { m_limits = limits; }
+
+  // Deletes every entry and empties the list.
+  void RemoveAllParts();
+
+  // A new package of eight parts from the built-in templates of the version
+  // (-2013 strict, 2010, 2013; every other value 2007). Always 1.
+  int32_t CreateXmlx(int32_t version);
+
+  // Loads the package at the path. With a non-empty password and a file
+  // that begins like a compound file, the package is decrypted into memory
+  // first; otherwise the password is ignored. 1 on success; 0 on any
+  // failure, with the container empty and LastResult() telling why.
+  int32_t LoadXmlx(const std::string& path, std::string_view password = {});
+  // The same for a package (or compound file) held in memory.
+  int32_t LoadXmlxBytes(std::string_view package, std::string_view password = {});
+
+  // Writes every part, in list order, into a new zip archive that replaces
+  // the file at the path only when it is complete: the archive is written
+  // beside the target and renamed over it. 1 on success; 0 when anything
+  // failed (the target is then unchanged and no file is left behind). The
+  // container is not changed and can be saved again.
+  int32_t SaveXmlx(const std::string& path);
+
+  XlsxZipResult LastResult() const { return m_lastResult; }
+  // The part name the last failure concerns (empty when none).
+  const std::string& LastResultPart() const { return m_strLastResultPart; }
+
+  // The first entry whose name equals directory + name exactly
+  // (case-sensitive); null when there is none.
+  CXmlsEntry* GetPart(std::string_view name) const;
+  CXmlsEntry* GetPart(std::string_view directory, std::string_view name) const;
+
+  // 1 + the largest number that follows the prefix (compared ignoring ASCII
+  // case) in any part name; 1 when no name has the prefix.
+  int32_t GetNextPartNo(std::string_view prefix) const;
+
+  // 1 and the entry deleted when it is in the list; 0 and nothing changed
+  // otherwise.
+  int32_t DeletePart(const CXmlsEntry* entry);
+
+  // A new XML part appended, parsed from the text; the namespace argument is
+  // not kept (the entry's namespace is that of the parsed root). Null, and
+  // nothing added, when the text does not parse or the name is not usable.
+  CXmlsEntry* CreateXmlPart(std::string_view name, std::optional<std::string_view> namespaceUri,
+                            std::string_view xml);
+  // A new part appended holding a copy of the source: its bytes, or a
+  // document of its own parsed from the source document's text. Null, and
+  // nothing added, on failure.
+  CXmlsEntry* CopyPart(std::string_view name, const CXmlsEntry* source);
+  // A new part appended holding a copy of the bytes. Null, and nothing
+  // added, when the name is not usable.
+  CXmlsEntry* CreateBinaryPart(std::string_view name, std::string_view bytes);
+
+  // The parts in package order.
+  size_t GetPartCount() const { return m_parts.size(); }
+  CXmlsEntry* GetPartAt(size_t index) const {
+    return index < m_parts.size() ? m_parts[index].get() : nullptr;
+  }
+
+ private:
+  int32_t LoadArchive(void* archive);
+  int32_t FailLoad(XlsxZipResult result, std::string part = {});
+  std::unique_ptr<CXmlsEntry> MakeEntry(std::string_view name) const;
+  CXmlsEntry* Append(std::unique_ptr<CXmlsEntry> entry);
+  bool WriteArchive(const std::string& path);
+
+  std::vector<std::unique_ptr<CXmlsEntry>> m_parts;
+  uint32_t m_nOptions = 0;
+  std::string m_strTempDirectory;
+  ZipSizeLimits m_limits;
+  XlsxZipResult m_lastResult = XlsxZipResult::Ok;
+  std::string m_strLastResultPart;
+};
+
+}  // namespace Tabulo

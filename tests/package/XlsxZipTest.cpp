@@ -1,0 +1,440 @@
+#include "package/XlsxZip.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "package/ZipTestUtil.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+using namespace Tabulo;
+using namespace TabuloTest;
+
+constexpr const char* kSheetXml =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)";
+constexpr const char* kRelsXml =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Entry classification and text copies, from one archive of tricky names.
+TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
+  const std::string zip = BuildZip({
+      {"xl/worksheets/sheet2.xml", kSheetXml},
+      {"xl/worksheets/sheetExtra.xml", kSheetXml},
+      {"xl/sharedStrings.xml", kSheetXml},
+      {"xl/SharedStrings.xml", kSheetXml},
+      {"xl/workbook.xml", kSheetXml},
+      {"xl/worksheets/_rels/sheet2.xml.rels", kRelsXml},
+      {"xl/media/", ""},
+      {"xl/UPPER.XML", kSheetXml},
+      {".xml", kSheetXml},
+      {"xl/media/image1.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10), 0},
+      {"xl/broken.xml", "<a><b></a>"},
+  });
+  ASSERT_FALSE(zip.empty());
+  CXlsxZip container;
+  container.SetOptions(CXlsxZip::kOptionKeepText);
+  ASSERT_EQ(container.LoadXmlxBytes(zip), 1) << XlsxZipResultText(container.LastResult());
+
+  // The directory entry is gone; everything else keeps its place.
+  std::vector<std::string> names;
+  for (size_t i = 0; i < container.GetPartCount(); ++i) names.push_back(container.GetPartAt(i)->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"xl/worksheets/sheet2.xml", "xl/worksheets/sheetExtra.xml",
+                                             "xl/sharedStrings.xml", "xl/SharedStrings.xml", "xl/workbook.xml",
+                                             "xl/worksheets/_rels/sheet2.xml.rels", "xl/UPPER.XML", ".xml",
+                                             "xl/media/image1.png", "xl/broken.xml"}));
+
+  struct Case {
+    const char* name;
+    bool document;
+    bool text;
+  };
+  const Case cases[] = {
+      {"xl/worksheets/sheet2.xml", true, true},
+      {"xl/worksheets/sheetExtra.xml", true, true},
+      {"xl/sharedStrings.xml", true, true},
+      {"xl/SharedStrings.xml", true, false},
+      {"xl/workbook.xml", true, false},
+      {"xl/worksheets/_rels/sheet2.xml.rels", true, false},
+      {"xl/UPPER.XML", false, false},
+      {".xml", false, false},
+      {"xl/media/image1.png", false, false},
+      {"xl/broken.xml", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CXmlsEntry* e = container.GetPart(c.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetDocument() != nullptr, c.document);
+    EXPECT_EQ(e->GetXmlReader().HasText(), c.text);
+    if (c.document) {
+      EXPECT_EQ(e->GetSize(), 0u);  // held only as its document
+      EXPECT_EQ(e->GetDomParam().pDocument, e->GetDocument());
+      EXPECT_STRNE(e->GetDomParam().elemCurrent.name(), "");
+    } else {
+      EXPECT_GT(e->GetSize(), 0u);
+    }
+  }
+  EXPECT_EQ(container.GetPart("xl/worksheets/sheet2.xml")->GetDomParam().strNamespace,
+            "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+  EXPECT_EQ(container.GetPart("xl/worksheets/sheet2.xml")->GetFileName(), "sheet2.xml");
+  EXPECT_EQ(container.GetPart(".xml")->GetFileName(), ".xml");
+  EXPECT_TRUE(container.GetPart("xl/broken.xml")->IsUnparsedXml());
+  EXPECT_EQ(container.GetPart("xl/broken.xml")->GetBytes(), "<a><b></a>");
+  EXPECT_EQ(container.GetPart("xl/media/image1.png")->GetZipInfo().compressionMethod, 0u);
+  EXPECT_EQ(container.GetPart("xl/media/image1.png")->GetBytes(), std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+
+  // Without option bit 0 no text copy is made.
+  CXlsxZip plain;
+  ASSERT_EQ(plain.LoadXmlxBytes(zip), 1);
+  EXPECT_FALSE(plain.GetPart("xl/worksheets/sheet2.xml")->GetXmlReader().HasText());
+}
+
+// A malformed XML part and stored entries come back exactly as they were.
+TEST(XlsxZip, SaveWritesUnparsedPartsBackAndKeepsStoredEntriesStored) {
+  const std::string zip = BuildZip({
+      {"xl/broken.xml", "<a><b></a>"},
+      {"xl/media/image1.png", "not really a png", 0},
+      {"xl/workbook.xml", kSheetXml, 0},
+  });
+  CXlsxZip container;
+  ASSERT_EQ(container.LoadXmlxBytes(zip), 1);
+  TempDir dir;
+  ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+  std::vector<ZipEntry> out;
+  ASSERT_TRUE(ReadZip(dir.File("out.xlsx"), out));
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].name, "xl/broken.xml");
+  EXPECT_EQ(out[0].data, "<a><b></a>");
+  EXPECT_EQ(out[1].data, "not really a png");
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(ReadFileBytes(dir.File("out.xlsx")), headers, error)) << error;
+  EXPECT_EQ(headers[0].method, 8);
+  EXPECT_EQ(headers[1].method, 0);
+  EXPECT_EQ(headers[2].method, 0);
+  // The container is unchanged and saves again.
+  ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"out.xlsx"});
+}
+
+// Every header field of saved entries: deflated at level 1 (flags 6) or
+// stored (flags 0), version needed 20, made by 0, DOS date 0x0020 time 0,
+// no data descriptor, sizes and CRC patched into the local header, UTF-8
+// flag only for a non-ASCII name.
+TEST(XlsxZip, SavedEntriesCarryTheExpectedZipHeaders) {
+  CXlsxZip container;
+  ASSERT_EQ(container.CreateXmlx(2010), 1);
+  ASSERT_NE(container.CreateBinaryPart("xl/media/image1.png", std::string(5000, 'x')), nullptr);
+  ASSERT_NE(container.CreateBinaryPart("xl/media/\xE7\x94\xBB\xE5\x83\x8F.bin", "abc"), nullptr);
+  ASSERT_NE(container.CreateBinaryPart("xl/empty.bin", ""), nullptr);
+  TempDir dir;
+  ASSERT_EQ(container.SaveXmlx(dir.File("new.xlsx")), 1);
+
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(ReadFileBytes(dir.File("new.xlsx")), headers, error)) << error;
+  ASSERT_EQ(headers.size(), 11u);
+  std::vector<ZipEntry> entries;
+  ASSERT_TRUE(ReadZip(dir.File("new.xlsx"), entries));
+  for (size_t i = 0; i < headers.size(); ++i) {
+    const ZipHeaderPair& h = headers[i];
+    SCOPED_TRACE(h.name);
+    const bool utf8 = h.name.find('\xE7') != std::string::npos;
+    const uint16_t expectedFlags = static_cast<uint16_t>(6 | (utf8 ? 0x800 : 0));
+    EXPECT_EQ(h.localVersionNeeded, 20);
+    EXPECT_EQ(h.versionNeeded, 20);
+    EXPECT_EQ(h.versionMadeBy, 0);
+    EXPECT_EQ(h.localFlags, expectedFlags);
+    EXPECT_EQ(h.flags, expectedFlags);
+    EXPECT_EQ(h.localMethod, 8);
+    EXPECT_EQ(h.method, 8);
+    EXPECT_EQ(h.localDate, 0x0020);
+    EXPECT_EQ(h.date, 0x0020);
+    EXPECT_EQ(h.localTime, 0);
+    EXPECT_EQ(h.time, 0);
+    EXPECT_EQ(h.localCrc, h.crc);
+    EXPECT_EQ(h.localCompressed, h.compressed);
+    EXPECT_EQ(h.localUncompressed, h.uncompressed);
+    EXPECT_EQ(h.uncompressed, entries[i].data.size());
+    EXPECT_EQ(h.localExtraLength, 0);
+    EXPECT_EQ(h.extraLength, 0);
+    EXPECT_EQ(h.commentLength, 0);
+    EXPECT_EQ(h.diskNumber, 0);
+    EXPECT_LE(h.internalAttributes, 1);  // bit 0: deflate found text
+    EXPECT_EQ(h.externalAttributes, 0u);
+  }
+  EXPECT_EQ(headers[9].name, "xl/media/\xE7\x94\xBB\xE5\x83\x8F.bin");
+}
+
+TEST(XlsxZip, FindsNumbersAndDeletesParts) {
+  CXlsxZip container;
+  ASSERT_NE(container.CreateBinaryPart("xl/worksheets/sheet1.xml.bin", "a"), nullptr);
+  CXmlsEntry* s3 = container.CreateXmlPart("xl/worksheets/sheet3.xml", std::nullopt, kSheetXml);
+  ASSERT_NE(s3, nullptr);
+  ASSERT_NE(container.CreateXmlPart("xl/worksheets/sheet10.xml", std::nullopt, kSheetXml), nullptr);
+  ASSERT_NE(container.CreateBinaryPart("xl/media/image1.png", "p"), nullptr);
+  ASSERT_NE(container.CreateBinaryPart("xl/media/image12.jpeg", "j"), nullptr);
+  ASSERT_NE(container.CreateXmlPart("xl/workbook.xml", std::nullopt, kSheetXml), nullptr);
+
+  struct NumberCase {
+    const char* prefix;
+    int32_t next;
+  };
+  for (const NumberCase& c : std::vector<NumberCase>{{"xl/worksheets/sheet", 11},
+                                                     {"XL/WorkSheets/SHEET", 11},
+                                                     {"xl/media/image", 13},
+                                                     {"xl/drawings/drawing", 1},
+                                                     {"xl/workbook", 1}}) {
+    EXPECT_EQ(container.GetNextPartNo(c.prefix), c.next) << c.prefix;
+  }
+
+  EXPECT_EQ(container.GetPart("xl/", "workbook.xml"), container.GetPart("xl/workbook.xml"));
+  EXPECT_NE(container.GetPart("xl/workbook.xml"), nullptr);
+  EXPECT_EQ(container.GetPart("xl/Workbook.xml"), nullptr);
+  EXPECT_EQ(container.GetPart(""), nullptr);
+
+  CXlsxZip other;
+  CXmlsEntry* foreign = other.CreateBinaryPart("x", "y");
+  EXPECT_EQ(container.DeletePart(foreign), 0);
+  EXPECT_EQ(container.DeletePart(nullptr), 0);
+  EXPECT_EQ(container.GetPartCount(), 6u);
+  EXPECT_EQ(container.DeletePart(s3), 1);
+  EXPECT_EQ(container.GetPartCount(), 5u);
+  EXPECT_EQ(container.GetPart("xl/worksheets/sheet3.xml"), nullptr);
+  EXPECT_EQ(container.GetPartAt(1)->GetName(), "xl/worksheets/sheet10.xml");
+}
+
+TEST(XlsxZip, MakesPartsInMemory) {
+  CXlsxZip container;
+  // The namespace argument is not kept: the root's own namespace is.
+  CXmlsEntry* sheet = container.CreateXmlPart("xl/worksheets/sheet1.xml", "urn:other", kSheetXml);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->GetDomParam().strNamespace, "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+  EXPECT_EQ(sheet->GetZipInfo().compressionMethod, 8u);
+  EXPECT_FALSE(sheet->GetXmlReader().HasText());
+
+  // A copy has a document of its own.
+  CXmlsEntry* copy = container.CopyPart("xl/worksheets/sheet2.xml", sheet);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetDocument(), nullptr);
+  EXPECT_NE(copy->GetDocument(), sheet->GetDocument());
+  copy->GetDocument()->DocumentElement().append_attribute("changed") = "1";
+  EXPECT_FALSE(sheet->GetDocument()->DocumentElement().attribute("changed"));
+
+  CXmlsEntry* image = container.CreateBinaryPart("xl/media/image1.png", std::string("a\0b", 3));
+  ASSERT_NE(image, nullptr);
+  CXmlsEntry* imageCopy = container.CopyPart("xl/media/image2.png", image);
+  ASSERT_NE(imageCopy, nullptr);
+  EXPECT_EQ(imageCopy->GetBytes(), std::string("a\0b", 3));
+  EXPECT_EQ(imageCopy->GetDocument(), nullptr);
+
+  // Text that does not parse, and names a zip header cannot carry, add
+  // nothing.
+  EXPECT_EQ(container.CreateXmlPart("xl/bad.xml", std::nullopt, "<a>"), nullptr);
+  EXPECT_EQ(container.CreateBinaryPart("", "x"), nullptr);
+  EXPECT_EQ(container.CreateBinaryPart(std::string("a\0b", 3), "x"), nullptr);
+  EXPECT_EQ(container.CopyPart("xl/x.xml", nullptr), nullptr);
+  EXPECT_EQ(container.GetPartCount(), 4u);
+
+  // A second fill replaces the first.
+  ASSERT_EQ(container.CreateXmlx(2007), 1);
+  EXPECT_EQ(container.GetPartCount(), 8u);
+  EXPECT_EQ(container.GetPart("xl/media/image1.png"), nullptr);
+}
+
+// A part added after loading is written last, deflated, with the fixed date.
+TEST(XlsxZip, PartAddedAfterLoadingIsWrittenLast) {
+  const std::string zip = BuildZip({{"a.xml", kSheetXml, 0}, {"b.bin", "bytes", 0}});
+  CXlsxZip container;
+  ASSERT_EQ(container.LoadXmlxBytes(zip), 1);
+  ASSERT_NE(container.CreateBinaryPart("c.bin", "added"), nullptr);
+  TempDir dir;
+  ASSERT_EQ(container.SaveXmlx(dir.File("o.xlsx")), 1);
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(ReadFileBytes(dir.File("o.xlsx")), headers, error)) << error;
+  ASSERT_EQ(headers.size(), 3u);
+  EXPECT_EQ(headers[2].name, "c.bin");
+  EXPECT_EQ(headers[2].method, 8);
+  EXPECT_EQ(headers[2].flags, 6);
+  EXPECT_EQ(headers[2].date, 0x0020);
+  EXPECT_EQ(headers[2].time, 0);
+  EXPECT_EQ(headers[1].method, 0);
+  EXPECT_EQ(headers[1].flags, 0);
+}
+
+// Damaged archives fail with a result that says why, leave the container
+// empty, and never leave a file behind.
+TEST(XlsxZip, DamagedArchivesFailCleanly) {
+  const std::string payload(4000, 'q');
+  const std::string good = BuildZip({{"xl/workbook.xml", kSheetXml, 0}, {"xl/data.bin", payload, 0}});
+  ASSERT_FALSE(good.empty());
+  const size_t dataPos = good.find(payload);
+  ASSERT_NE(dataPos, std::string::npos);
+
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(good, headers, error)) << error;
+  const size_t centralSecond = good.rfind(std::string("\x50\x4b\x01\x02", 4));
+
+  struct DamageCase {
+    const char* label;
+    std::string bytes;
+    XlsxZipResult expected;
+  };
+  std::vector<DamageCase> cases;
+  cases.push_back({"truncated", good.substr(0, good.size() / 2), XlsxZipResult::NotZipArchive});
+  cases.push_back({"garbage", std::string(300, 'Z'), XlsxZipResult::NotZipArchive});
+  cases.push_back({"empty", std::string(), XlsxZipResult::NotZipArchive});
+  {
+    std::string wrongCrc = good;
+    wrongCrc[dataPos + 100] = 'r';
+    cases.push_back({"wrong CRC", wrongCrc, XlsxZipResult::EntryUnreadable});
+  }
+  {
+    // Both headers announce 0xFFFFFFF0 bytes for the second entry.
+    std::string huge = good;
+    PutLe32(huge, headers[1].localOffset + 22, 0xFFFFFFF0u);
+    PutLe32(huge, centralSecond + 24, 0xFFFFFFF0u);
+    cases.push_back({"huge announced size", huge, XlsxZipResult::EntryTooLarge});
+  }
+  {
+    // Announced one byte longer than stored: the entry ends early.
+    std::string longer = good;
+    PutLe32(longer, headers[1].localOffset + 22, 4001);
+    PutLe32(longer, centralSecond + 24, 4001);
+    cases.push_back({"announced size too large", longer, XlsxZipResult::EntryUnreadable});
+  }
+  {
+    // Announced one byte shorter: the bytes read fail the CRC.
+    std::string shorter = good;
+    PutLe32(shorter, headers[1].localOffset + 22, 3999);
+    PutLe32(shorter, centralSecond + 24, 3999);
+    cases.push_back({"announced size too small", shorter, XlsxZipResult::EntryUnreadable});
+  }
+  {
+    // An unknown compression method.
+    std::string method = good;
+    method[headers[1].localOffset + 8] = 99;
+    method[centralSecond + 10] = 99;
+    cases.push_back({"unknown method", method, XlsxZipResult::EntryUnreadable});
+  }
+  {
+    std::string offset = good;
+    PutLe32(offset, centralSecond + 42, 0x7FFFFFF0u);
+    cases.push_back({"local header out of range", offset, XlsxZipResult::EntryUnreadable});
+  }
+
+  TempDir dir;
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    CXlsxZip container;
+    EXPECT_EQ(container.LoadXmlxBytes(c.bytes), 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.GetPartCount(), 0u);
+    // The same through a file.
+    const std::string path = dir.File("in.xlsx");
+    ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+    CXlsxZip fromFile;
+    EXPECT_EQ(fromFile.LoadXmlx(path), 0);
+    EXPECT_EQ(fromFile.LastResult(), c.expected);
+    EXPECT_EQ(fromFile.GetPartCount(), 0u);
+  }
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"in.xlsx"});
+
+  CXlsxZip missing;
+  EXPECT_EQ(missing.LoadXmlx(dir.File("absent.xlsx")), 0);
+  EXPECT_EQ(missing.LastResult(), XlsxZipResult::CannotOpenFile);
+  EXPECT_EQ(missing.LoadXmlx(dir.File("absent.xlsx"), "pw"), 0);
+  EXPECT_EQ(missing.LastResult(), XlsxZipResult::CannotOpenFile);
+}
+
+// The size caps apply to each entry and to all of them together.
+TEST(XlsxZip, SizeCapsAreSettings) {
+  const std::string zip = BuildZip({{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}});
+  struct CapCase {
+    uint64_t entry;
+    uint64_t total;
+    XlsxZipResult expected;
+  };
+  for (const CapCase& c : std::vector<CapCase>{{600, 1200, XlsxZipResult::Ok},
+                                               {599, 1200, XlsxZipResult::EntryTooLarge},
+                                               {600, 1199, XlsxZipResult::PackageTooLarge}}) {
+    CXlsxZip container;
+    container.SetSizeLimits({c.entry, c.total});
+    EXPECT_EQ(container.LoadXmlxBytes(zip), c.expected == XlsxZipResult::Ok ? 1 : 0);
+    EXPECT_EQ(container.LastResult(), c.expected);
+  }
+}
+
+// A save that cannot complete leaves the target as it was and no file
+// beside it.
+TEST(XlsxZip, FailedSaveKeepsTheOriginal) {
+  TempDir dir;
+  const std::string target = dir.File("book.xlsx");
+  ASSERT_TRUE(WriteFileBytes(target, "original"));
+
+  CXlsxZip container;
+  ASSERT_EQ(container.CreateXmlx(2007), 1);
+  // Bytes that do not compress, so the archive outgrows the limit below.
+  std::string noise(1 << 20, '\0');
+  std::mt19937 random(7);
+  for (char& c : noise) c = static_cast<char>(random());
+  ASSERT_NE(container.CreateBinaryPart("xl/media/big.bin", noise), nullptr);
+
+  // The disk fills up while the archive is written: a child process with a
+  // file size limit stands for it.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int result = container.SaveXmlx(target);
+    _exit(result == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save should have failed";
+  EXPECT_TRUE(ReadFileBytes(target) == "original");
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"book.xlsx"});
+
+  // A target that cannot be replaced (a directory), and one in a folder that
+  // does not exist.
+  const std::string folder = dir.File("folder.xlsx");
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(container.SaveXmlx(folder), 0);
+  EXPECT_EQ(container.LastResult(), XlsxZipResult::RenameFailed);
+  EXPECT_EQ(container.SaveXmlx(dir.File("missing/book.xlsx")), 0);
+  EXPECT_EQ(container.LastResult(), XlsxZipResult::CannotCreateFile);
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"book.xlsx", "folder.xlsx"}));
+
+  // Without the limit the same save replaces the target.
+  ASSERT_EQ(container.SaveXmlx(target), 1);
+  std::vector<ZipEntry> entries;
+  ASSERT_TRUE(ReadZip(target, entries));
+  EXPECT_EQ(entries.size(), 9u);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Helpers of the package container tests: building small zip archives with
+// minizip directly (so inputs do not depend on the code under test) and
+// reading the headers of a written archive byte by byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TabuloTest {
+
+struct ZipItem {
+  std::string name;
+  std::string data;
+  int method = 8;  // 0 stored, 8 deflated
+};
+
+// The bytes of a zip archive holding the items in order; empty on failure.
+std::string BuildZip(const std::vector<ZipItem>& items);
+
+// One entry as its local and central headers describe it.
+struct ZipHeaderPair {
+  std::string name;
+  // local file header
+  uint16_t localVersionNeeded = 0;
+  uint16_t localFlags = 0;
+  uint16_t localMethod = 0;
+  uint16_t localTime = 0;
+  uint16_t localDate = 0;
+  uint32_t localCrc = 0;
+  uint32_t localCompressed = 0;
+  uint32_t localUncompressed = 0;
+  uint16_t localExtraLength = 0;
+  // central directory header
+  uint16_t versionMadeBy = 0;
+  uint16_t versionNeeded = 0;
+  uint16_t flags = 0;
+  uint16_t method = 0;
+  uint16_t time = 0;
+  uint16_t date = 0;
+  uint32_t crc = 0;
+  uint32_t compressed = 0;
+  uint32_t uncompressed = 0;
+  uint16_t extraLength = 0;
+  uint16_t commentLength = 0;
+  uint16_t diskNumber = 0;
+  uint16_t internalAttributes = 0;
+  uint32_t externalAttributes = 0;
+  uint32_t localOffset = 0;
+};
+
+// Reads every central header of the archive and the local header each one
+// points to. False (with a reason) when the bytes are not laid out as a
+// plain zip archive without a comment.
+bool ReadZipHeaders(const std::string& zip, std::vector<ZipHeaderPair>& entries, std::string& error);
+
+uint32_t GetLe32(const std::string& bytes, size_t offset);
+uint16_t GetLe16(const std::string& bytes, size_t offset);
+void PutLe32(std::string& bytes, size_t offset, uint32_t value);
+
+}  // namespace TabuloTest
