@@ -1,5 +1,7 @@
 #include "package/XlsxZip.h"
 
+#include "framework/TempFile.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -250,9 +252,11 @@ void CXmlsEntry::SetName(std::string name) {
 }
 
 std::optional<std::string> CXmlsEntry::GetDirectTextFile() const {
-  // The streaming reader holds no direct-text file yet; once the text writer
-  // of large parts gives it one, its path is answered here.
-  return std::nullopt;
+  // The text writer of large parts leaves the part's new text in a temporary
+  // file owned by the streaming reader; the save takes the part from there.
+  const CXlsTemporaryFile* file = m_xmlReader.GetTemporaryFile();
+  if (file == nullptr || file->GetPath().empty() || file->IsOpen()) return std::nullopt;
+  return file->GetPath();
 }
 
 // --- CXlsxZip --------------------------------------------------------------

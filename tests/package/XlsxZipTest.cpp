@@ -1,5 +1,7 @@
 #include "package/XlsxZip.h"
 
+#include "framework/TempFile.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -281,6 +283,37 @@ TEST(XlsxZip, PartAddedAfterLoadingIsWrittenLast) {
   EXPECT_EQ(headers[2].time, 0);
   EXPECT_EQ(headers[1].method, 0);
   EXPECT_EQ(headers[1].flags, 0);
+}
+
+// With the direct-text option, a part whose text was written into its
+// reader's temporary file is taken from that file; without the option, or
+// without a file, the part's document is written.
+TEST(XlsxZip, SaveTakesPartsFromTheirDirectTextFile) {
+  const std::string zip = BuildZip({{"xl/worksheets/sheet1.xml", kSheetXml, 8}});
+  const std::string newText = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/></worksheet>";
+  for (uint32_t options : {0u, CXlsxZip::kOptionWriteDirectText}) {
+    CXlsxZip container;
+    container.SetOptions(options);
+    ASSERT_EQ(container.LoadXmlxBytes(zip), 1);
+    CXmlsEntry* entry = container.GetPart("xl/worksheets/sheet1.xml");
+    ASSERT_NE(entry, nullptr);
+    auto file = std::make_unique<CXlsTemporaryFile>();
+    ASSERT_TRUE(file->Create());
+    ASSERT_TRUE(file->BufWriteStr(newText));
+    ASSERT_TRUE(file->Close());
+    entry->GetXmlReader().SetTemporaryFile(std::move(file));
+    TempDir dir;
+    ASSERT_EQ(container.SaveXmlx(dir.File("o.xlsx")), 1);
+    std::vector<ZipEntry> entries;
+    ASSERT_TRUE(ReadZip(dir.File("o.xlsx"), entries));
+    ASSERT_EQ(entries.size(), 1u);
+    if (options != 0) {
+      EXPECT_EQ(entries[0].data, newText);
+    } else {
+      EXPECT_NE(entries[0].data.find("<sheetData"), std::string::npos);
+      EXPECT_NE(entries[0].data, newText);
+    }
+  }
 }
 
 // Damaged archives fail with a result that says why, leave the container
