@@ -145,3 +145,31 @@ TEST(BookPartsFixtures, TypedRoundTripIsEquivalent) {
 
 }  // namespace
 }  // namespace Tabulo
+
+namespace Tabulo {
+namespace {
+
+// No node, or elements without the attributes the classes model: nothing
+// crashes, the readers answer 0 for a missing node, and the members stay
+// empty.
+TEST(BookPartsFixtures, MissingNodesAndBareElements) {
+  EXPECT_EQ(CT_workbook(nullptr, nullptr).m_pSheets, nullptr);
+  EXPECT_EQ(CT_Relationships(nullptr, nullptr).GetRelationshipCount(), 0);
+  EXPECT_EQ(CT_Types(nullptr, nullptr).GetOverrideCount(), 0);
+  EXPECT_EQ(CT_Properties(nullptr, nullptr).GetPropertyCount(), 0);
+  EXPECT_EQ(CT_table(nullptr, nullptr).m_pTableColumns, nullptr);
+  EXPECT_EQ(CT_definedNames(nullptr, nullptr).GetDefinedNameCount(), 0);
+
+  TypedPart<CT_workbook> wb;
+  ASSERT_TRUE(wb.Load("<workbook><sheets><sheet/></sheets><definedNames><definedName/><definedName>x</definedName>"
+                      "</definedNames></workbook>"));
+  EXPECT_EQ(wb.root->m_pSheets->GetSheet(0)->m_nSheetNo, -1);
+  EXPECT_EQ(wb.root->m_pSheets->FindSheet(""), nullptr);
+  CDefinedNameKey key;
+  EXPECT_EQ(wb.root->m_pDefinedNames->SearchDefinedNameNo(&key), -1);
+  EXPECT_EQ(wb.root->m_pDefinedNames->GetIndex().size(), 2u);
+  EXPECT_EQ(wb.root->SaveModifiedChildren(nullptr), 0);
+}
+
+}  // namespace
+}  // namespace Tabulo
