@@ -6,4 +6,8 @@ namespace Tabulo {
 CXlsxBookData::~CXlsxBookData() = default;
 CXlsxSheetData::~CXlsxSheetData() = default;
 
+int32_t CXlsxBookData::GetSheetIdByName(std::string_view) { return -1; }
+std::optional<std::string> CXlsxBookData::GetSheetNameById(int32_t) { return std::nullopt; }
+int32_t CXlsxSheetData::GetSheetId() { return -1; }
+
 }  // namespace Tabulo

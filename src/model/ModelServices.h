@@ -153,6 +153,15 @@ class CXlsxBookData {
   virtual int32_t FullCalcOnLoad() = 0;
   // The next free table id of the book.
   virtual int32_t GetNewTableId() = 0;
+
+  // --- Sheet names for formula analysis ------------------------------------------------
+
+  // The sheet id of the sheet with that name (sheet names compare ignoring
+  // case and width); -1 when the book has none. The default knows no sheet.
+  virtual int32_t GetSheetIdByName(std::string_view name);
+  // The current name of the sheet with that id; none when the book has no
+  // such sheet. The default knows no sheet.
+  virtual std::optional<std::string> GetSheetNameById(int32_t sheetId);
 };
 
 // The sheet model of one worksheet.
@@ -174,6 +183,9 @@ class CXlsxSheetData {
 
   // The sheet's template variables.
   virtual CXlsxVarName* GetVarName() = 0;
+  // The sheet id of the worksheet (its "sheetId" in the workbook part); -1
+  // by default.
+  virtual int32_t GetSheetId();
 
   // --- Related parts -------------------------------------------------------------
 

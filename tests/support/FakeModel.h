@@ -62,6 +62,8 @@ class MockBookData : public Tabulo::CXlsxBookData {
 
   MOCK_METHOD(int32_t, FullCalcOnLoad, (), (override));
   MOCK_METHOD(int32_t, GetNewTableId, (), (override));
+  MOCK_METHOD(int32_t, GetSheetIdByName, (std::string_view name), (override));
+  MOCK_METHOD(std::optional<std::string>, GetSheetNameById, (int32_t sheetId), (override));
 };
 
 class MockSheetData : public Tabulo::CXlsxSheetData {
@@ -70,6 +72,7 @@ class MockSheetData : public Tabulo::CXlsxSheetData {
               (override));
   MOCK_METHOD(int32_t, SetElementData, (Tabulo::COrvXml * reader), (override));
   MOCK_METHOD(Tabulo::CXlsxVarName*, GetVarName, (), (override));
+  MOCK_METHOD(int32_t, GetSheetId, (), (override));
 
   MOCK_METHOD(int32_t, CreateDrawData, (Tabulo::CXlsxDrawValue * value, int32_t unused),
               (override));
