@@ -42,6 +42,11 @@ int32_t CXlsxDrwBase::GetElementData(const CXlsxNode* node) {
     if (attrs.GetItem(i) != kDomOk) return 0;
     const CXlsxAttribute& a = attrs.Current();
     if (std::optional<std::string>* member = MatchAttribute(a.Name())) {
+      // A second attribute for the same member (two "embed" names) takes the
+      // member; the earlier one is kept as read, unbound.
+      for (CXlsxBaseAttr& earlier : m_arrAttr) {
+        if (earlier.member.Refers(member)) earlier.member = {};
+      }
       BindAttribute(a.Name(), a.Value(), *member);
     } else {
       AddAttribute(a.Name(), a.Value());
