@@ -6,22 +6,17 @@
 
 namespace Tabulo {
 
-const CDrwSpec& CT_t::ClassSpec() {
-  static const CDrwSpec spec{};
-  return spec;
-}
-
 // The DrawingML run and the SpreadsheetML run differ only in their children's
 // names; the table is chosen by the run's own name.
 const CDrwSpec& CT_r::ClassSpec() {
   static const CDrwSpec spec{
-      {}, {DRW_CHILD(CT_r, "rPr", CT_rPr, m_pRPr), DRW_CHILD(CT_r, "t", CT_t, m_pT)}};
+      {}, {DRW_CHILD(CT_r, "rPr", CT_rPr, m_pRPr), DRW_PLAIN(CT_r, "t", m_pT)}};
   return spec;
 }
 
 const CDrwSpec& CT_r::Spec() const {
   static const CDrwSpec drawing{
-      {}, {DRW_CHILD(CT_r, "a:rPr", CT_rPr, m_pRPr), DRW_CHILD(CT_r, "a:t", CT_t, m_pT)}};
+      {}, {DRW_CHILD(CT_r, "a:rPr", CT_rPr, m_pRPr), DRW_PLAIN(CT_r, "a:t", m_pT)}};
   return GetName() == "a:r" ? drawing : ClassSpec();
 }
 

@@ -22,15 +22,13 @@ class CT_blipFill;
 class CT_scene3d;
 class CT_sp3d;
 
-// A text element ("a:t", or "t" of SpreadsheetML): its attributes
-// ("xml:space") are carried unbound; its text is the element's characters.
-class CT_t : public CXlsxDrwBase {
-  TABULO_DRW_CLASS(CT_t, CXlsxDrwBase())
-};
-
 // A run: "a:r" of a paragraph, or "r" of a shared-string item. An "a:r"
 // recognises "a:rPr" and "a:t"; any other run "rPr" and "t"; a child named
 // the other way is a generic copy. The run's characters are m_pT's text.
+// The text element is held as a plain element: its attributes ("xml:space")
+// are carried unbound and its text is the element's characters, which is all
+// a text element class models; a shared-strings text class can take its
+// place without changing the run.
 class CT_r : public CXlsxDrwBase {
  public:
   CT_r() { Init(); }
@@ -43,7 +41,7 @@ class CT_r : public CXlsxDrwBase {
   static const CDrwSpec& ClassSpec();
   const CDrwSpec& Spec() const override;
   CT_rPr* m_pRPr = nullptr;
-  CT_t* m_pT = nullptr;
+  CXlsxBase* m_pT = nullptr;
 };
 
 // Run properties: "a:rPr", "a:endParaRPr", and "rPr" of SpreadsheetML runs

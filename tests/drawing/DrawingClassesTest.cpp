@@ -201,10 +201,8 @@ TEST(DrawingClasses, BuiltTreeOwnsItsObjects) {
     p->SetParent(body.get(), "a:p");
     auto run = std::make_unique<CT_r>();
     run->SetParent(p.get(), "a:r");
-    auto t = std::make_unique<CT_t>();
-    t->SetParent(run.get(), "a:t");
-    t->SetText("line");
-    run->m_pT = run->AddTypedChild(nullptr, std::move(t));
+    run->m_pT = run->AddNewChild("a:t");
+    run->m_pT->SetText("line");
     p->InsertMainChild(std::move(run), -1);
     body->InsertMainChild(std::move(p), -1);
   }

@@ -117,10 +117,8 @@ TEST(DrawingRun, EmptyBuiltRunTakesBuilderChildren) {
   props->m_strSz = "1000";
   props->AddAttribute("sz", "", &props->m_strSz);
   run.m_pRPr = run.AddTypedChild(nullptr, std::move(props));
-  auto text = std::make_unique<CT_t>();
-  text->SetParent(&run, "a:t");
-  text->SetText("built");
-  run.m_pT = run.AddTypedChild(nullptr, std::move(text));
+  run.m_pT = run.AddNewChild("a:t");
+  run.m_pT->SetText("built");
   EXPECT_EQ(TabuloTest::XmlDifference(std::string("<a:r") + kNs + "><a:rPr sz=\"1000\"/><a:t>built</a:t></a:r>",
                                       WriteInto(run, Shell("a:r"))),
             "");
