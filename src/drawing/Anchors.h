@@ -50,8 +50,8 @@ class CT_wsDr : public CXlsxDrwBase {
     SetParent(parent);
     GetElementData(node);
   }
-  static const CDrwSpec& ClassSpec();
-  const CDrwSpec& Spec() const override { return ClassSpec(); }
+  static const CDrwTable& ClassTable();
+  const CDrwTable& Table() const override { return ClassTable(); }
   // The root writer: 1 and the document untouched while the root is not
   // modified; else every child node of the document's root element is
   // removed (the element keeps its own attributes and namespace

@@ -15,13 +15,13 @@ bool DrwFlag(const std::optional<std::string>& value) { return XsdBoolOr(value, 
 
 void CXlsxDrwBase::Init() {
   InitMembers();
-  for (const CDrwChildSpec& child : Spec().children) {
+  for (const CDrwChildEntry& child : Table().children) {
     if (child.store) child.store(*this, nullptr);
   }
 }
 
 std::optional<std::string>* CXlsxDrwBase::MatchAttribute(std::string_view name) {
-  for (const CDrwAttrSpec& attr : Spec().attrs) {
+  for (const CDrwAttrEntry& attr : Table().attrs) {
     if (attr.name == name) return attr.member(*this);
   }
   return nullptr;
@@ -53,21 +53,21 @@ int32_t CXlsxDrwBase::GetElementData(const CXlsxNode* node) {
     }
   }
 
-  const CDrwSpec& spec = Spec();
+  const CDrwTable& table = Table();
   CXlsxNodeList children(node->Node());
   for (int32_t i = 0; i < children.Count(); ++i) {
     if (children.GetItem(i, 0) != kDomOk) return 0;
     const CXlsxNode& c = children.Current();
     if (!c.IsElement() || !c.Name()) continue;
     const std::string& name = *c.Name();
-    const CDrwChildSpec* match = nullptr;
-    for (const CDrwChildSpec& entry : spec.children) {
+    const CDrwChildEntry* match = nullptr;
+    for (const CDrwChildEntry& entry : table.children) {
       if (entry.name == name) {
         match = &entry;
         break;
       }
     }
-    DrwChildFactory make = match ? match->make : spec.fallback;
+    DrwChildFactory make = match ? match->make : table.fallback;
     if (!make) {
       AddChild(&c, nullptr, -1, 0);  // generic copy, text kept at any depth
       m_arrOrder.push_back(1);
@@ -94,7 +94,7 @@ int32_t CXlsxDrwBase::GetElementData(const CXlsxNode* node) {
 }
 
 bool CXlsxDrwBase::BoundMemberPresent(const CXlsxBaseAttr& entry) {
-  for (const CDrwAttrSpec& attr : Spec().attrs) {
+  for (const CDrwAttrEntry& attr : Table().attrs) {
     std::optional<std::string>* member = attr.member(*this);
     if (entry.member.Refers(member)) return member->has_value();
   }
@@ -169,13 +169,13 @@ CXlsxDrwAltContent::CXlsxDrwAltContent(const CXlsxNode* node, CXlsxBase* parent)
   GetElementData(node);
 }
 
-const CDrwSpec& CXlsxDrwAltContent::ClassSpec() {
-  static const CDrwSpec spec{
+const CDrwTable& CXlsxDrwAltContent::ClassTable() {
+  static const CDrwTable table{
       {},
       {{"xdr:twoCellAnchor", &MakeDrwChild<CT_twoCellAnchor>, nullptr},
        {"xdr:oneCellAnchor", &MakeDrwChild<CT_twoCellAnchor>, nullptr}},
       &MakeDrwChild<CXlsxDrwAltContent>};
-  return spec;
+  return table;
 }
 
 }  // namespace Tabulo

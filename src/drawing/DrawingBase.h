@@ -1,7 +1,7 @@
 // Common machinery of the DrawingML element classes of drawing parts.
 //
 // Every drawing element class derives from CXlsxDrwBase and describes itself
-// by one table (CDrwSpec): which attributes are bound to which text members,
+// by one table (CDrwTable): which attributes are bound to which text members,
 // and which child elements become typed objects, each either held in a member
 // pointer (and in a child slot, which owns it) or appended to the main
 // children. The one reader and the one writer of this file work from that
@@ -40,13 +40,13 @@ class CXlsxDrwBase;
 using DrwChildFactory = std::unique_ptr<CXlsxBase> (*)(const CXlsxNode* node, CXlsxBase* parent);
 
 // An attribute bound to a text member.
-struct CDrwAttrSpec {
+struct CDrwAttrEntry {
   std::string_view name;                                  // qualified name, exact
   std::optional<std::string>* (*member)(CXlsxDrwBase&);  // the member it binds
 };
 
 // A child element read as a typed object.
-struct CDrwChildSpec {
+struct CDrwChildEntry {
   std::string_view name;  // qualified name, exact
   DrwChildFactory make;
   // Stores the object in its member pointer (the object then sits in a child
@@ -55,9 +55,9 @@ struct CDrwChildSpec {
 };
 
 // The description of one class.
-struct CDrwSpec {
-  std::vector<CDrwAttrSpec> attrs;
-  std::vector<CDrwChildSpec> children;
+struct CDrwTable {
+  std::vector<CDrwAttrEntry> attrs;
+  std::vector<CDrwChildEntry> children;
   // Factory for a child that matches no entry; null keeps it as a generic copy.
   DrwChildFactory fallback = nullptr;
 };
@@ -76,7 +76,7 @@ class CXlsxDrwBase : public CXlsxBase {
   CXlsxDrwBase() = default;
 
   // This object's description. Called by the reader, the writer and Init.
-  virtual const CDrwSpec& Spec() const = 0;
+  virtual const CDrwTable& Table() const = 0;
 
   // Reads the element of the node into this object by its table. 1, or 0 when
   // the document model failed to deliver an attribute or child, or when the
@@ -131,8 +131,8 @@ class CXlsxDrwAltContent : public CXlsxDrwBase {
  public:
   CXlsxDrwAltContent() { Init(); }
   CXlsxDrwAltContent(const CXlsxNode* node, CXlsxBase* parent);
-  static const CDrwSpec& ClassSpec();
-  const CDrwSpec& Spec() const override { return ClassSpec(); }
+  static const CDrwTable& ClassTable();
+  const CDrwTable& Table() const override { return ClassTable(); }
 };
 
 // True for an xsd:boolean attribute text meaning true ("true", "1"); false for
@@ -149,7 +149,7 @@ bool DrwFlag(const std::optional<std::string>& value);
     SetParent(parent);                                                    \
     GetElementData(node);                                                 \
   }                                                                       \
-  static const CDrwSpec& ClassSpec();                                     \
-  const CDrwSpec& Spec() const override { return ClassSpec(); }
+  static const CDrwTable& ClassTable();                                     \
+  const CDrwTable& Table() const override { return ClassTable(); }
 
 }  // namespace Tabulo

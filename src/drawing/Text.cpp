@@ -1,6 +1,6 @@
 #include "drawing/Text.h"
 
-#include "drawing/DrawingSpec.h"
+#include "drawing/DrawingTable.h"
 #include "drawing/Geometry.h"
 #include "drawing/Style.h"
 
@@ -8,20 +8,20 @@ namespace Tabulo {
 
 // The DrawingML run and the SpreadsheetML run differ only in their children's
 // names; the table is chosen by the run's own name.
-const CDrwSpec& CT_r::ClassSpec() {
-  static const CDrwSpec spec{
+const CDrwTable& CT_r::ClassTable() {
+  static const CDrwTable table{
       {}, {DRW_CHILD(CT_r, "rPr", CT_rPr, m_pRPr), DRW_PLAIN(CT_r, "t", m_pT)}};
-  return spec;
+  return table;
 }
 
-const CDrwSpec& CT_r::Spec() const {
-  static const CDrwSpec drawing{
+const CDrwTable& CT_r::Table() const {
+  static const CDrwTable drawing{
       {}, {DRW_CHILD(CT_r, "a:rPr", CT_rPr, m_pRPr), DRW_PLAIN(CT_r, "a:t", m_pT)}};
-  return GetName() == "a:r" ? drawing : ClassSpec();
+  return GetName() == "a:r" ? drawing : ClassTable();
 }
 
-const CDrwSpec& CT_rPr::ClassSpec() {
-  static const CDrwSpec spec{
+const CDrwTable& CT_rPr::ClassTable() {
+  static const CDrwTable table{
       {DRW_ATTR(CT_rPr, "altLang", m_strAltLang), DRW_ATTR(CT_rPr, "b", m_strB),
        DRW_ATTR(CT_rPr, "baseline", m_strBaseline), DRW_ATTR(CT_rPr, "cap", m_strCap),
        DRW_ATTR(CT_rPr, "dirty", m_strDirty), DRW_ATTR(CT_rPr, "err", m_strErr), DRW_ATTR(CT_rPr, "i", m_strI),
@@ -34,26 +34,26 @@ const CDrwSpec& CT_rPr::ClassSpec() {
        DRW_CHILD(CT_rPr, "a:solidFill", CT_solidFill, m_pSolidFill), DRW_CHILD(CT_rPr, "a:ln", CT_ln, m_pLn),
        DRW_PLAIN(CT_rPr, "a:noFill", m_pNoFill), DRW_CHILD(CT_rPr, "a:gradFill", CT_gradFill, m_pGradFill),
        DRW_CHILD(CT_rPr, "a:blipFill", CT_blipFill, m_pBlipFill)}};
-  return spec;
+  return table;
 }
 
-const CDrwSpec& CT_latin::ClassSpec() {
-  static const CDrwSpec spec{{DRW_ATTR(CT_latin, "typeface", m_strTypeface),
+const CDrwTable& CT_latin::ClassTable() {
+  static const CDrwTable table{{DRW_ATTR(CT_latin, "typeface", m_strTypeface),
                               DRW_ATTR(CT_latin, "pitchFamily", m_strPitchFamily),
                               DRW_ATTR(CT_latin, "charset", m_strCharset)},
                              {}};
-  return spec;
+  return table;
 }
 
-const CDrwSpec& CT_txBody::ClassSpec() {
-  static const CDrwSpec spec{{},
+const CDrwTable& CT_txBody::ClassTable() {
+  static const CDrwTable table{{},
                              {DRW_CHILD(CT_txBody, "a:bodyPr", CT_bodyPr, m_pBodyPr),
                               DRW_CHILD(CT_txBody, "a:lstStyle", CT_lstStyle, m_pLstStyle), DRW_MAIN("a:p", CT_p)}};
-  return spec;
+  return table;
 }
 
-const CDrwSpec& CT_bodyPr::ClassSpec() {
-  static const CDrwSpec spec{
+const CDrwTable& CT_bodyPr::ClassTable() {
+  static const CDrwTable table{
       {DRW_ATTR(CT_bodyPr, "anchor", m_strAnchor), DRW_ATTR(CT_bodyPr, "anchorCtr", m_strAnchorCtr),
        DRW_ATTR(CT_bodyPr, "bIns", m_strBIns), DRW_ATTR(CT_bodyPr, "compatLnSpc", m_strCompatLnSpc),
        DRW_ATTR(CT_bodyPr, "forceAA", m_strForceAA), DRW_ATTR(CT_bodyPr, "fromWordArt", m_strFromWordArt),
@@ -65,30 +65,30 @@ const CDrwSpec& CT_bodyPr::ClassSpec() {
        DRW_ATTR(CT_bodyPr, "vert", m_strVert), DRW_ATTR(CT_bodyPr, "vertOverflow", m_strVertOverflow),
        DRW_ATTR(CT_bodyPr, "wrap", m_strWrap)},
       {DRW_CHILD(CT_bodyPr, "a:sp3d", CT_sp3d, m_pSp3d), DRW_CHILD(CT_bodyPr, "a:scene3d", CT_scene3d, m_pScene3d)}};
-  return spec;
+  return table;
 }
 
-const CDrwSpec& CT_lstStyle::ClassSpec() {
-  static const CDrwSpec spec{};
-  return spec;
+const CDrwTable& CT_lstStyle::ClassTable() {
+  static const CDrwTable table{};
+  return table;
 }
 
-const CDrwSpec& CT_p::ClassSpec() {
-  static const CDrwSpec spec{{},
+const CDrwTable& CT_p::ClassTable() {
+  static const CDrwTable table{{},
                              {DRW_CHILD(CT_p, "a:pPr", CT_pPr, m_pPPr), DRW_MAIN("a:r", CT_r),
                               DRW_MAIN("a:endParaRPr", CT_rPr)}};
-  return spec;
+  return table;
 }
 
-const CDrwSpec& CT_pPr::ClassSpec() {
-  static const CDrwSpec spec{
+const CDrwTable& CT_pPr::ClassTable() {
+  static const CDrwTable table{
       {DRW_ATTR(CT_pPr, "algn", m_strAlgn), DRW_ATTR(CT_pPr, "defTabSz", m_strDefTabSz),
        DRW_ATTR(CT_pPr, "eaLnBrk", m_strEaLnBrk), DRW_ATTR(CT_pPr, "fontAlgn", m_strFontAlgn),
        DRW_ATTR(CT_pPr, "hangingPunct", m_strHangingPunct), DRW_ATTR(CT_pPr, "indent", m_strIndent),
        DRW_ATTR(CT_pPr, "latinLnBrk", m_strLatinLnBrk), DRW_ATTR(CT_pPr, "lvl", m_strLvl),
        DRW_ATTR(CT_pPr, "marL", m_strMarL), DRW_ATTR(CT_pPr, "marR", m_strMarR), DRW_ATTR(CT_pPr, "rtl", m_strRtl)},
       {}};
-  return spec;
+  return table;
 }
 
 }  // namespace Tabulo

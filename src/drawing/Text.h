@@ -37,9 +37,9 @@ class CT_r : public CXlsxDrwBase {
     SetParent(parent);
     GetElementData(node);
   }
-  // The table of a SpreadsheetML run; Spec answers the one for this run's name.
-  static const CDrwSpec& ClassSpec();
-  const CDrwSpec& Spec() const override;
+  // The table of a SpreadsheetML run; Table answers the one for this run's name.
+  static const CDrwTable& ClassTable();
+  const CDrwTable& Table() const override;
   CT_rPr* m_pRPr = nullptr;
   CXlsxBase* m_pT = nullptr;
 };

@@ -5,7 +5,7 @@
 
 // An attribute bound to the member of class Cls.
 #define DRW_ATTR(Cls, xmlName, member)                                                  \
-  ::Tabulo::CDrwAttrSpec {                                                               \
+  ::Tabulo::CDrwAttrEntry {                                                               \
     xmlName, [](::Tabulo::CXlsxDrwBase& e) -> std::optional<std::string>* {             \
       return &static_cast<Cls&>(e).member;                                               \
     }                                                                                    \
@@ -13,7 +13,7 @@
 
 // A typed child held in the member of class Cls (and in a child slot).
 #define DRW_CHILD(Cls, xmlName, ChildCls, member)                                       \
-  ::Tabulo::CDrwChildSpec {                                                              \
+  ::Tabulo::CDrwChildEntry {                                                              \
     xmlName, &::Tabulo::MakeDrwChild<ChildCls>, [](::Tabulo::CXlsxDrwBase& e, ::Tabulo::CXlsxBase* c) { \
       static_cast<Cls&>(e).member = static_cast<ChildCls*>(c);                           \
     }                                                                                    \
@@ -21,7 +21,7 @@
 
 // A plain element held in a CXlsxBase* member of class Cls.
 #define DRW_PLAIN(Cls, xmlName, member)                                                 \
-  ::Tabulo::CDrwChildSpec {                                                              \
+  ::Tabulo::CDrwChildEntry {                                                              \
     xmlName, &::Tabulo::MakePlainChild, [](::Tabulo::CXlsxDrwBase& e, ::Tabulo::CXlsxBase* c) { \
       static_cast<Cls&>(e).member = c;                                                   \
     }                                                                                    \
@@ -29,4 +29,4 @@
 
 // A typed child appended to the main children.
 #define DRW_MAIN(xmlName, ChildCls) \
-  ::Tabulo::CDrwChildSpec { xmlName, &::Tabulo::MakeDrwChild<ChildCls>, nullptr }
+  ::Tabulo::CDrwChildEntry { xmlName, &::Tabulo::MakeDrwChild<ChildCls>, nullptr }
