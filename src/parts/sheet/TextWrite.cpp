@@ -46,7 +46,7 @@ class TextSink {
 bool NeedsXEscape(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return true;
+    if (c < 0x20 && c != '\t' && c != '\n') return true;
     if (c == 0xC2 && i + 1 < text.size()) {
       const unsigned char d = static_cast<unsigned char>(text[i + 1]);
       if (d >= 0x80 && d <= 0x9F) return true;
@@ -75,10 +75,21 @@ void PutMarkupEscaped(TextSink& sink, std::string_view text) {
   sink.Put(text.substr(start));
 }
 
+// A carriage return in element text would come back as a line feed (XML
+// normalises line ends), so it is written in its escaped form.
+std::string WithEscapedCr(std::string text) {
+  size_t at = 0;
+  while ((at = text.find('\r', at)) != std::string::npos) {
+    text.replace(at, 1, "_x000D_");
+    at += 7;
+  }
+  return text;
+}
+
 // Element text and shared-string texts: control characters as _xHHHH_, then
 // the markup characters.
 void PutText(TextSink& sink, std::string_view text) {
-  if (NeedsXEscape(text)) PutMarkupEscaped(sink, EscapeXString(text, true));
+  if (NeedsXEscape(text)) PutMarkupEscaped(sink, WithEscapedCr(EscapeXString(text, true)));
   else PutMarkupEscaped(sink, text);
 }
 
@@ -149,7 +160,7 @@ void WriteElement(TextSink& sink, const CXlsxBase& element, int depth, const CTe
   if (appending) {
     for (int32_t i = append->nLoaded < 0 ? 0 : append->nLoaded; i < append->pIndex->Count(); ++i) {
       const std::string& raw = append->pIndex->GetEntry(i)->strText;
-      const std::string text = NeedsXEscape(raw) ? EscapeXString(raw, true) : raw;
+      const std::string text = NeedsXEscape(raw) ? WithEscapedCr(EscapeXString(raw, true)) : raw;
       const unsigned char first = text.empty() ? 0 : static_cast<unsigned char>(text.front());
       const unsigned char lastc = text.empty() ? 0 : static_cast<unsigned char>(text.back());
       const bool preserve = (first >= 1 && first <= 0x20) || (lastc >= 1 && lastc <= 0x20);
