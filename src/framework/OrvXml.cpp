@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "framework/TempFile.h"
 #include "framework/TextUtil.h"
 
 namespace Tabulo {
@@ -150,6 +151,10 @@ void COrvXml::NodeRecord::Clear() {
   moreAttributes.clear();
 }
 
+CXlsxAppendRecord::~CXlsxAppendRecord() = default;
+
+std::optional<std::string_view> CXlsxAppendRecord::GetPositionText(size_t) const { return std::nullopt; }
+
 COrvXml::COrvXml() { Init(); }
 
 COrvXml::~COrvXml() { Dispose(); }
@@ -166,6 +171,8 @@ void COrvXml::Init() {
   m_done = true;
   m_depth = 0;
   m_next = 0;
+  m_pTempFile.reset();
+  m_pAppend.reset();
 }
 
 bool COrvXml::LoadText() {
@@ -199,12 +206,22 @@ bool COrvXml::SetText(std::string&& bytes) {
 
 bool COrvXml::ReleaseText() {
   if (m_state != 1) return false;
-  Dispose();
+  FreeText();
   m_state = 2;
   return true;
 }
 
 void COrvXml::Dispose() {
+  FreeText();
+  m_pTempFile.reset();
+}
+
+void COrvXml::SetTemporaryFile(std::unique_ptr<CXlsTemporaryFile> file) {
+  m_pTempFile.reset();  // the old file is deleted before the new one is taken
+  m_pTempFile = std::move(file);
+}
+
+void COrvXml::FreeText() {
   std::string().swap(m_text);
   std::string().swap(m_output);
   m_node.Clear();

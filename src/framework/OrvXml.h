@@ -7,7 +7,8 @@
 // reading allocates only the node's name text and the decoded attribute
 // strings. The same object also carries the kept XML declaration and the
 // reusable output buffer with the markup escaping that the text writer of
-// large parts uses.
+// large parts uses, the temporary file that writer fills, and the append
+// record that puts the writing of the shared strings part into append mode.
 //
 // The text is untrusted: every access is bounds-checked, nesting depth is
 // capped, and malformed or truncated text ends the reading (Next answers
@@ -18,12 +19,39 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Tabulo {
+
+class CXlsTemporaryFile;
+// The shared strings root's text index (position list and sorted list),
+// defined with the shared strings part.
+class CS_sst;
+
+// The append record of a reader: set by the book's save when strings were
+// added to the shared strings index since the part was loaded, read only by
+// the text writer. In append mode the writer puts, after the loaded items,
+// one item for each position from m_nLoaded on, taking the texts through
+// GetPositionText.
+class CXlsxAppendRecord {
+ public:
+  CXlsxAppendRecord() = default;
+  CXlsxAppendRecord(int32_t append, CS_sst* sst, size_t loaded) : m_nAppend(append), m_pSst(sst), m_nLoaded(loaded) {}
+  virtual ~CXlsxAppendRecord();
+
+  // Hook for the shared strings index: the text of the string at this
+  // position of m_pSst's position list, or nothing past its end. The
+  // default knows no strings, so nothing is appended.
+  virtual std::optional<std::string_view> GetPositionText(size_t position) const;
+
+  int32_t m_nAppend = 0;      // 1: write the shared strings part in append mode
+  CS_sst* m_pSst = nullptr;   // the index whose added strings are written
+  size_t m_nLoaded = 0;       // strings already present in the part as loaded
+};
 
 class COrvXml {
  public:
@@ -87,7 +115,8 @@ class COrvXml {
   COrvXml(const COrvXml&) = delete;
   COrvXml& operator=(const COrvXml&) = delete;
 
-  // Resets to the empty state: no text, no output buffer, state 0.
+  // Resets to the empty state: no text, no output buffer, no temporary
+  // file, no append record, state 0.
   void Init();
 
   // Keeps the part's UTF-8 bytes as the text to read (state 1). Malformed
@@ -99,9 +128,11 @@ class COrvXml {
   // True once text was loaded, also after it was released.
   bool HasText() const { return m_state != 0; }
   // Frees the text and the output buffer after streamed reading (state 2);
-  // false and nothing changes when no text is loaded.
+  // false and nothing changes when no text is loaded. The temporary file
+  // stays.
   bool ReleaseText();
-  // Frees the text and the output buffer; the state does not change.
+  // Frees the text and the output buffer and deletes the temporary file;
+  // the state does not change. SetText starts with it.
   void Dispose();
   // 0 nothing loaded, 1 text loaded, 2 text released.
   int State() const { return m_state; }
@@ -158,7 +189,24 @@ class COrvXml {
   // The bytes of a text (names, pure ASCII texts) in the output buffer.
   std::string_view CopyAscii(std::string_view text);
 
+  // --- state for writing the part as text ---
+
+  // The file the part was last written into as text, owned by the reader;
+  // null before the first text save. The package writer takes the part's
+  // bytes from it. It lives until the next SetText, the next text save or
+  // the reader's destruction.
+  CXlsTemporaryFile* GetTemporaryFile() const { return m_pTempFile.get(); }
+  // Deletes the file held (if any), then takes this one (which may be null).
+  void SetTemporaryFile(std::unique_ptr<CXlsTemporaryFile> file);
+
+  // The append record; null when none was set (no append mode).
+  const CXlsxAppendRecord* GetAppendRecord() const { return m_pAppend.get(); }
+  void SetAppendRecord(std::unique_ptr<CXlsxAppendRecord> record) { m_pAppend = std::move(record); }
+  // True when an append record with flag 1 is set.
+  bool IsAppendMode() const { return m_pAppend && m_pAppend->m_nAppend == 1; }
+
  private:
+  void FreeText();
   bool LoadText();
   bool ReadNode(NodeRecord& node);
   bool ReadText(NodeRecord& node, size_t pos);
@@ -182,6 +230,8 @@ class COrvXml {
   bool m_pushBack = false;
   int m_state = 0;
   std::string m_output;
+  std::unique_ptr<CXlsTemporaryFile> m_pTempFile;
+  std::unique_ptr<CXlsxAppendRecord> m_pAppend;
 };
 
 }  // namespace Tabulo

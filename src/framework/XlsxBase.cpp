@@ -1,5 +1,6 @@
 #include "framework/XlsxBase.h"
 
+#include "framework/CellAddress.h"
 #include "framework/TextUtil.h"
 
 namespace Tabulo {
@@ -65,6 +66,20 @@ void CXlsxBase::DeleteAll() {
 }
 
 bool CXlsxBase::GetNativeCellValue(int64_t*) const { return false; }
+
+void CXlsxBase::RefreshBeforeWrite() {}
+
+int32_t CXlsxBase::GetCompactSharedString(std::string_view*, int32_t*) const { return 0; }
+
+std::optional<std::string>* CXlsxBase::GetSpansMember() { return nullptr; }
+
+int32_t CXlsxBase::GetCellColumn() const {
+  const CXlsxBaseAttr* r = FindAttribute("r");
+  if (!r) return -1;
+  int32_t x = 0;
+  int32_t y = 0;
+  return A1toXY(r->CurrentValue(), x, y) ? x : -1;
+}
 
 // --- attributes ----------------------------------------------------------------------
 

@@ -78,6 +78,9 @@
 
 namespace Tabulo {
 
+class CT_color;
+struct CColorDefine;
+
 // --- CSortArray ----------------------------------------------------------------
 
 class CSortArray {
@@ -179,6 +182,31 @@ class CXlsxBase : public CSortArray {
   // stands in place of a "v" child; every other element answers false.
   virtual bool GetNativeCellValue(int64_t* value) const;
 
+  // --- hooks of the text writer of large parts (DirectTextWriter.h) ---
+  // The typed classes of worksheet cells, rows and shared-string items
+  // override them; the defaults suit every other element.
+  //
+  // Run on a worksheet cell (an element "c" at depth 3 without main
+  // children) right before the text writer writes it: a cell with a formula
+  // brings its formula's text up to date from its formula model. Default:
+  // nothing.
+  virtual void RefreshBeforeWrite();
+  // A shared-string item held in compact form (a text and phonetic
+  // properties that carry only a font id, no element objects) answers its
+  // compact flag, 1 (plain text) or 2 (text with xml:space="preserve"), and
+  // sets text and fontId; the text must stay valid until the item changes.
+  // Default: 0, not compact.
+  virtual int32_t GetCompactSharedString(std::string_view* text, int32_t* fontId) const;
+  // A worksheet row answers its "spans" member, which the text writer sets
+  // to "first:last" (1-based columns of its first and last cell) before
+  // writing the row; the attribute is written from the member when the row
+  // has a "spans" entry bound to it. Default: null, the row's attributes
+  // are written as they stand.
+  virtual std::optional<std::string>* GetSpansMember();
+  // The 0-based column of a worksheet cell, -1 when unknown. Default: the
+  // column of the cell's "r" attribute (its current value).
+  virtual int32_t GetCellColumn() const;
+
   // The generic reader into an element that already has its name.
   int32_t ReadGeneric(const CXlsxNode* node);
   // Writer of part roots: 1 and nothing written when not modified; else every
@@ -229,6 +257,10 @@ class CXlsxBase : public CSortArray {
   }
   // A new plain element with this parent and name, appended in a new slot.
   CXlsxBase* AddNewChild(std::string_view name);
+  // A new colour element named `name` ("color" when none) built from a copy
+  // of the key, appended in a new slot; marks this element modified. Null,
+  // and nothing added, without a key.
+  CT_color* AddColor(const CColorDefine* key, std::optional<std::string_view> name = std::nullopt);
   // Removes the slot that is or holds the element; 1 when found, else 0.
   int32_t RemoveChildSlot(const CXlsxBase* element);
   int32_t GetChildSlotCount() const { return static_cast<int32_t>(m_arrChild.size()); }

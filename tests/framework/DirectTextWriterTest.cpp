@@ -1,0 +1,608 @@
+#include "framework/DirectTextWriter.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "framework/CellAddress.h"
+#include "framework/OrvXml.h"
+#include "framework/TempFile.h"
+#include "framework/XlsxBase.h"
+#include "framework/XmlDom.h"
+#include "support/Fixtures.h"
+#include "support/XmlCanon.h"
+
+namespace Tabulo {
+namespace {
+
+const std::string kDecl(kStandardXmlDeclaration);
+
+// --- small typed classes standing in for cells, rows, items ---------------------
+
+class TestCell : public CXlsxBase {
+ public:
+  TestCell(std::string r, std::optional<int64_t> native = std::nullopt) : m_native(native) {
+    SetName("c");
+    BindAttribute("r", r, m_strR);
+  }
+  bool GetNativeCellValue(int64_t* value) const override {
+    if (!m_native) return false;
+    *value = *m_native;
+    return true;
+  }
+  void RefreshBeforeWrite() override {
+    ++m_refreshed;
+    if (m_pFormula) m_pFormula->SetText(m_strFormulaModel);
+  }
+  void AddFormula(std::string model) {
+    m_strFormulaModel = std::move(model);
+    m_pFormula = AddNewChild("f");
+  }
+  int m_refreshed = 0;
+
+ private:
+  std::string m_strR;
+  std::optional<int64_t> m_native;
+  std::string m_strFormulaModel;
+  CXlsxBase* m_pFormula = nullptr;
+};
+
+class TestRow : public CXlsxBase {
+ public:
+  TestRow(int32_t number, bool carriesSpans) {
+    SetName("row");
+    BindAttribute("r", std::to_string(number), m_strR);
+    if (carriesSpans) BindAttribute("spans", "1:1", m_strSpans);
+  }
+  std::optional<std::string>* GetSpansMember() override { return &m_strSpans; }
+  TestCell* AddCell(const std::string& r) {
+    auto cell = std::make_unique<TestCell>(r);
+    TestCell* raw = cell.get();
+    cell->SetParent(this);
+    InsertMainChild(std::move(cell), -1);
+    return raw;
+  }
+
+ private:
+  std::string m_strR;
+  std::optional<std::string> m_strSpans;
+};
+
+class TestItem : public CXlsxBase {
+ public:
+  TestItem(int32_t flag, std::string text, int32_t fontId) : m_flag(flag), m_text(std::move(text)), m_fontId(fontId) {
+    SetName("si");
+  }
+  int32_t GetCompactSharedString(std::string_view* text, int32_t* fontId) const override {
+    *text = m_text;
+    *fontId = m_fontId;
+    return m_flag;
+  }
+
+ private:
+  int32_t m_flag;
+  std::string m_text;
+  int32_t m_fontId;
+};
+
+class TestAppend : public CXlsxAppendRecord {
+ public:
+  TestAppend(int32_t flag, std::vector<std::string> texts, size_t loaded)
+      : CXlsxAppendRecord(flag, nullptr, loaded), m_texts(std::move(texts)) {}
+  std::optional<std::string_view> GetPositionText(size_t position) const override {
+    if (position >= m_texts.size()) return std::nullopt;
+    return std::string_view(m_texts[position]);
+  }
+
+ private:
+  std::vector<std::string> m_texts;
+};
+
+// --- helpers ----------------------------------------------------------------------
+
+template <class T = CXlsxBase, class... Args>
+T* Append(CXlsxBase& parent, Args&&... args) {
+  auto child = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = child.get();
+  child->SetParent(&parent);
+  parent.InsertMainChild(std::move(child), -1);
+  return raw;
+}
+
+CXlsxBase* Named(CXlsxBase* element, std::string name) {
+  element->SetName(std::move(name));
+  return element;
+}
+
+// The whole file SaveXmlText writes; empty with ok false on failure.
+std::string SaveText(CXlsxBase& root, COrvXml& reader, bool* ok = nullptr) {
+  bool saved = SaveXmlText(root, {}, reader);
+  if (ok) *ok = saved;
+  if (!saved || !reader.GetTemporaryFile()) return {};
+  return TabuloTest::ReadFileBytes(reader.GetTemporaryFile()->GetPath());
+}
+
+// The part's text between the framing (declaration, CR LF ... CR LF).
+std::string Body(CXlsxBase& root, COrvXml& reader) {
+  std::string text = SaveText(root, reader);
+  const std::string head = kDecl + "\r\n";
+  if (text.compare(0, head.size(), head) != 0 || text.size() < head.size() + 2 ||
+      text.compare(text.size() - 2, 2, "\r\n") != 0) {
+    return "unframed: " + text;
+  }
+  return text.substr(head.size(), text.size() - head.size() - 2);
+}
+
+std::string Body(CXlsxBase& root) {
+  COrvXml reader;
+  return Body(root, reader);
+}
+
+// --- element text --------------------------------------------------------------------
+
+TEST(DirectTextWriter, ElementsAttributesAndTexts) {
+  struct Case {
+    const char* what;
+    void (*build)(CXlsxBase& root);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"empty root", [](CXlsxBase&) {}, "<r/>"},
+      {"markup in an attribute", [](CXlsxBase& r) { r.AddAttribute("a", "a<\"b&'>"); },
+       "<r a=\"a&lt;&quot;b&amp;&apos;&gt;\"/>"},
+      {"white space and controls in an attribute",
+       [](CXlsxBase& r) { r.AddAttribute("a", "1\t2\n3\r4\x01" "5\xC2\x85" "6\x7F_x0041_"); },
+       "<r a=\"1&#9;2&#10;3&#13;4_x0001_5_x0085_6\x7F_x0041_\"/>"},
+      {"bound empty attribute left out, unbound empty one kept",
+       [](CXlsxBase& r) {
+         static std::optional<std::string> absent;
+         r.AddAttribute("gone", "x", &absent);
+         r.AddAttribute("kept", "");
+       },
+       "<r kept=\"\"/>"},
+      {"bound attribute from its member",
+       [](CXlsxBase& r) {
+         static std::string member = "now";
+         r.AddAttribute("a", "then", &member);
+       },
+       "<r a=\"now\"/>"},
+      {"texts: controls, markup, CR, literal escape",
+       [](CXlsxBase& r) { r.SetText("a\x01&b\r\n\t<_x0041_>"); },
+       "<r>a_x0001_&amp;b&#13;\n\t&lt;_x005F_x0041_&gt;</r>"},
+      {"UTF-8 names, attributes and text",
+       [](CXlsxBase& r) {
+         r.SetName("x:\xC3\xA9l");
+         r.AddAttribute("\xC3\xA9", "\xE3\x81\x82");
+         r.SetText("\xF0\x9F\x98\x80");
+       },
+       "<x:\xC3\xA9l \xC3\xA9=\"\xE3\x81\x82\">\xF0\x9F\x98\x80</x:\xC3\xA9l>"},
+      {"malformed UTF-8 becomes U+FFFD", [](CXlsxBase& r) { r.SetText("a\xFF"); }, "<r>a\xEF\xBF\xBD</r>"},
+      {"slots, then main children, then text",
+       [](CXlsxBase& r) {
+         r.AddNewChild("slot")->AddAttribute("n", "1");
+         Named(Append(r), "main");
+         r.SetText("t");
+       },
+       "<r><slot n=\"1\"/><main/>t</r>"},
+      {"a slot left out while empty, written with main children",
+       [](CXlsxBase& r) {
+         r.AddNewChild("gone")->SetWriteFlags(kWriteOmitWhenEmpty);
+         CXlsxBase* kept = r.AddNewChild("kept");
+         kept->SetWriteFlags(kWriteOmitWhenEmpty);
+         Named(Append(*kept), "item");
+       },
+       "<r><kept><item/></kept></r>"},
+      {"a bound slot writes its bound element",
+       [](CXlsxBase& r) {
+         auto typed = std::make_unique<CXlsxBase>();
+         typed->SetParent(&r, "typed");
+         typed->SetText("x");
+         r.AddChild(nullptr, std::move(typed), -1, 0);
+       },
+       "<r><typed>x</typed></r>"},
+  };
+  for (const Case& c : cases) {
+    CXlsxBase root;
+    root.SetName("r");
+    c.build(root);
+    EXPECT_EQ(Body(root), c.expected) << c.what;
+  }
+}
+
+// --- shortcuts -------------------------------------------------------------------------
+
+// root (0) > sheetData (1) > row (2) > c (3)
+struct Sheet {
+  CXlsxBase root;
+  CXlsxBase* sheetData;
+  Sheet() {
+    root.SetName("worksheet");
+    root.AddAttribute("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+    sheetData = root.AddNewChild("sheetData");
+  }
+};
+
+TEST(DirectTextWriter, CellShortcutWritesTheNativeValue) {
+  Sheet sheet;
+  TestRow* row = Append<TestRow>(*sheet.sheetData, 2, false);
+  auto add = [&](std::unique_ptr<TestCell> cell) {
+    TestCell* raw = cell.get();
+    cell->SetParent(row);
+    row->InsertMainChild(std::move(cell), -1);
+    return raw;
+  };
+  TestCell* native = add(std::make_unique<TestCell>("B2", 17));
+  native->AddAttribute("s", "3");
+  add(std::make_unique<TestCell>("C2"));                            // nothing: empty element
+  TestCell* formula = add(std::make_unique<TestCell>("D2", 2));     // native beside a formula
+  formula->AddFormula("1+1");
+  TestCell* big = add(std::make_unique<TestCell>("E2", -9000000000LL));
+  // Slots of a native cell without other children are never written.
+  EXPECT_EQ(Body(sheet.root),
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+            "<row r=\"2\"><c r=\"B2\" s=\"3\"><v>17</v></c><c r=\"C2\"/>"
+            "<c r=\"D2\"><f>1+1</f><v>2</v></c><c r=\"E2\"><v>-9000000000</v></c></row></sheetData></worksheet>");
+  EXPECT_EQ(native->m_refreshed, 1);
+  EXPECT_EQ(formula->m_refreshed, 1);
+  EXPECT_EQ(big->m_refreshed, 1);
+
+  // A "c" elsewhere than at depth 3 is an ordinary element.
+  CXlsxBase root;
+  root.SetName("r");
+  TestCell* shallow = Append<TestCell>(root, "A1", 5);
+  EXPECT_EQ(Body(root), "<r><c r=\"A1\"/></r>");
+  EXPECT_EQ(shallow->m_refreshed, 0);
+}
+
+TEST(DirectTextWriter, RowSpansFollowTheFirstAndLastCell) {
+  Sheet sheet;
+  TestRow* spanned = Append<TestRow>(*sheet.sheetData, 1, true);
+  spanned->AddCell("C1");
+  spanned->AddCell("D1");
+  spanned->AddCell("F1");
+  TestRow* without = Append<TestRow>(*sheet.sheetData, 2, false);  // no spans entry: none written
+  without->AddCell("A2");
+  Append<TestRow>(*sheet.sheetData, 3, true);  // no cells: spans as they stand
+  TestRow* unknown = Append<TestRow>(*sheet.sheetData, 4, true);   // a cell without r: untouched
+  unknown->AddCell("A4");
+  Named(Append(*unknown), "c");
+  EXPECT_EQ(Body(sheet.root),
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+            "<row r=\"1\" spans=\"3:6\"><c r=\"C1\"/><c r=\"D1\"/><c r=\"F1\"/></row>"
+            "<row r=\"2\"><c r=\"A2\"/></row>"
+            "<row r=\"3\" spans=\"1:1\"/>"
+            "<row r=\"4\" spans=\"1:1\"><c r=\"A4\"/><c/></row>"
+            "</sheetData></worksheet>");
+  ASSERT_NE(spanned->GetSpansMember(), nullptr);
+  EXPECT_EQ(spanned->GetSpansMember()->value_or(""), "3:6");
+
+  // Rows are only refreshed below the element at depth 1.
+  CXlsxBase root;
+  root.SetName("r");
+  TestRow* top = Append<TestRow>(root, 1, true);
+  top->AddCell("B1");
+  EXPECT_EQ(Body(root), "<r><row r=\"1\" spans=\"1:1\"><c r=\"B1\"/></row></r>");
+}
+
+TEST(DirectTextWriter, CompactSharedStringItems) {
+  struct Case {
+    int32_t flag;
+    const char* text;
+    int32_t fontId;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {2, " lead", 1, "<si><t xml:space=\"preserve\"> lead</t><phoneticPr fontId=\"1\"/></si>"},
+      {1, "a&b\x01" "c\rd", 0, "<si><t>a&amp;b_x0001_c&#13;d</t><phoneticPr fontId=\"0\"/></si>"},
+      {1, "", 7, "<si><t></t><phoneticPr fontId=\"7\"/></si>"},
+      {0, "ignored", 3, "<si/>"},  // not compact: an ordinary element
+  };
+  for (const Case& c : cases) {
+    CXlsxBase root;
+    root.SetName("sst");
+    Append<TestItem>(root, c.flag, c.text, c.fontId);
+    EXPECT_EQ(Body(root), std::string("<sst>") + c.expected + "</sst>") << c.text;
+  }
+  // Only at depth 1.
+  CXlsxBase root;
+  root.SetName("sst");
+  Append<TestItem>(*Named(Append(root), "wrap"), 1, "x", 1);
+  EXPECT_EQ(Body(root), "<sst><wrap><si/></wrap></sst>");
+}
+
+TEST(DirectTextWriter, AppendModeWritesTheAddedStrings) {
+  CXlsxBase root;
+  root.SetName("sst");
+  root.AddAttribute("count", "5");
+  Named(Append(root), "si")->AddNewChild("t")->SetText("old");
+  COrvXml reader;
+  reader.SetAppendRecord(std::make_unique<TestAppend>(
+      1, std::vector<std::string>{"old", "new", "", "trail ", "\tlead", "a\x01", "_x0041_"}, 1));
+  EXPECT_EQ(Body(root, reader),
+            "<sst count=\"5\"><si><t>old</t></si>"
+            "<si><t>new</t><phoneticPr fontId=\"2\"/></si>"
+            "<si><t></t></si>"
+            "<si><t xml:space=\"preserve\">trail </t><phoneticPr fontId=\"2\"/></si>"
+            "<si><t xml:space=\"preserve\">\tlead</t><phoneticPr fontId=\"2\"/></si>"
+            "<si><t>a_x0001_</t><phoneticPr fontId=\"2\"/></si>"
+            "<si><t>_x005F_x0041_</t><phoneticPr fontId=\"2\"/></si></sst>");
+
+  // An empty root in append mode is never written as an empty element.
+  CXlsxBase empty;
+  empty.SetName("sst");
+  reader.SetAppendRecord(std::make_unique<TestAppend>(1, std::vector<std::string>{"x", "y"}, 0));
+  EXPECT_EQ(Body(empty, reader),
+            "<sst><si><t>x</t><phoneticPr fontId=\"2\"/></si><si><t>y</t><phoneticPr fontId=\"2\"/></si></sst>");
+
+  // Flag 0, or no strings past the loaded count: nothing is appended.
+  reader.SetAppendRecord(std::make_unique<TestAppend>(0, std::vector<std::string>{"x"}, 0));
+  EXPECT_EQ(Body(empty, reader), "<sst/>");
+  reader.SetAppendRecord(std::make_unique<TestAppend>(1, std::vector<std::string>{"x"}, 1));
+  EXPECT_EQ(Body(empty, reader), "<sst></sst>");
+  // The base record knows no strings.
+  reader.SetAppendRecord(std::make_unique<CXlsxAppendRecord>(1, nullptr, 0));
+  EXPECT_EQ(Body(empty, reader), "<sst></sst>");
+}
+
+// --- framing, declaration, temporary file --------------------------------------------
+
+TEST(DirectTextWriter, DeclarationAndFraming) {
+  struct Case {
+    const char* text;  // given to the reader; null: no text
+    std::string declaration;
+  };
+  const Case cases[] = {
+      {nullptr, kDecl},
+      {"<r/>", kDecl},  // no declaration of its own
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<r/>", kDecl},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding='utf-8'?><r/>", "<?xml version=\"1.0\" encoding='utf-8'?>"},
+      {"<?xml version=\"1.0\"?><r/>", "<?xml version=\"1.0\"?>"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>", kDecl},  // not what is written
+  };
+  for (const Case& c : cases) {
+    COrvXml reader;
+    if (c.text) {
+      ASSERT_TRUE(reader.SetText(c.text));
+      ASSERT_TRUE(reader.Begin());
+    }
+    CXlsxBase root;
+    root.SetName("r");
+    root.SetText("\xC3\xA9");
+    bool ok = false;
+    EXPECT_EQ(SaveText(root, reader, &ok), c.declaration + "\r\n<r>\xC3\xA9</r>\r\n") << (c.text ? c.text : "none");
+    EXPECT_TRUE(ok);
+  }
+}
+
+TEST(DirectTextWriter, TemporaryFileBelongsToTheReader) {
+  CXlsxBase root;
+  root.SetName("r");
+  std::string first;
+  {
+    COrvXml reader;
+    ASSERT_TRUE(SaveXmlText(root, {}, reader));
+    ASSERT_NE(reader.GetTemporaryFile(), nullptr);
+    first = reader.GetTemporaryFile()->GetPath();
+    EXPECT_EQ(TabuloTest::ReadFileBytes(first), kDecl + "\r\n<r/>\r\n");
+
+    // A second save replaces the file.
+    ASSERT_TRUE(SaveXmlText(root, {}, reader));
+    const std::string second = reader.GetTemporaryFile()->GetPath();
+    EXPECT_NE(second, first);
+    EXPECT_NE(access(first.c_str(), F_OK), 0);
+    EXPECT_EQ(access(second.c_str(), F_OK), 0);
+
+    // Releasing the text after streamed reading keeps it; a new text drops it.
+    reader.ReleaseText();
+    EXPECT_EQ(access(second.c_str(), F_OK), 0);
+    ASSERT_TRUE(reader.SetText("<r/>"));
+    EXPECT_EQ(reader.GetTemporaryFile(), nullptr);
+    EXPECT_NE(access(second.c_str(), F_OK), 0);
+
+    ASSERT_TRUE(SaveXmlText(root, {}, reader));
+    first = reader.GetTemporaryFile()->GetPath();
+  }
+  EXPECT_NE(access(first.c_str(), F_OK), 0) << "gone with the reader";
+
+  // In a directory of the caller's.
+  TabuloTest::TempDir dir;
+  COrvXml reader;
+  ASSERT_TRUE(SaveXmlText(root, dir.path(), reader));
+  EXPECT_EQ(reader.GetTemporaryFile()->GetPath().rfind(dir.path() + "/KWJ", 0), 0u);
+}
+
+TEST(DirectTextWriter, FailuresAnswerFalseAndLeaveNoFile) {
+  CXlsxBase root;
+  root.SetName("r");
+  for (int i = 0; i < 5000; ++i) Named(Append(root), "item")->AddAttribute("v", std::to_string(i));
+
+  // The file cannot be made.
+  COrvXml reader;
+  ASSERT_TRUE(SaveXmlText(root, {}, reader));
+  const std::string before = reader.GetTemporaryFile()->GetPath();
+  EXPECT_FALSE(SaveXmlText(root, "/nonexistent-directory/for-tabulo", reader));
+  EXPECT_EQ(reader.GetTemporaryFile(), nullptr);
+  EXPECT_NE(access(before.c_str(), F_OK), 0);
+
+  // A write fails part way (the file-size limit stops it after 20000 bytes).
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 20000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool saved20k = SaveXmlText(root, {}, reader);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved20k);
+  EXPECT_EQ(reader.GetTemporaryFile(), nullptr);
+
+  // An element without a name cannot be written.
+  Append(root);
+  EXPECT_FALSE(SaveXmlText(root, {}, reader));
+  EXPECT_EQ(reader.GetTemporaryFile(), nullptr);
+
+  // SaveXmlElement needs an open file.
+  COrvXml none;
+  EXPECT_FALSE(SaveXmlElement(root, none, 0));
+  CXlsxBase leaf;
+  leaf.SetName("leaf");
+  ASSERT_TRUE(SaveXmlText(leaf, {}, none));
+  EXPECT_FALSE(SaveXmlElement(leaf, none, 0)) << "closed after the part was written";
+}
+
+// --- the document writer's output, on every worksheet and shared strings part ---------
+
+bool IsTextPart(const std::string& name) {
+  const std::string file = name.substr(name.rfind('/') + 1);
+  return file == "sharedStrings.xml" ||
+         (file.rfind("sheet", 0) == 0 && file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0);
+}
+
+// The streamed readers hold texts decoded ("_x000D_" of the file as CR);
+// the generic reader keeps them as written. This turns a generic tree's
+// texts into the decoded form the text writer expects.
+void DecodeTexts(CXlsxBase& element) {
+  if (!element.GetText().empty()) element.SetText(EscapeXString(element.GetText(), false));
+  for (int32_t i = 0; i < element.GetChildSlotCount(); ++i) DecodeTexts(*element.GetSlotElement(i));
+  for (auto& child : element.MainChildren()) DecodeTexts(*child);
+}
+
+// A text means what its decoded form says: "_x000D_" and a CR character are
+// the same text. Each text of the document is brought to one spelling
+// (decoded, then encoded with CR as "_x000D_") so that documents compare by
+// meaning.
+std::string OneSpelling(const std::string& xml) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration)) {
+    return "does not parse: " + xml.substr(0, 200);
+  }
+  std::vector<pugi::xml_node> stack{doc};
+  while (!stack.empty()) {
+    pugi::xml_node node = stack.back();
+    stack.pop_back();
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+      if (c.type() == pugi::node_pcdata) {
+        std::string text = EscapeXString(EscapeXString(c.value(), false), true);
+        for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) text.replace(at, 1, "_x000D_");
+        c.set_value(text.c_str());
+      } else if (c.type() == pugi::node_element) {
+        stack.push_back(c);
+      }
+    }
+  }
+  struct Sink : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+  } sink;
+  doc.save(sink, "", pugi::format_raw, pugi::encoding_utf8);
+  return sink.out;
+}
+
+TEST(DirectTextWriter, FixturePartsEqualTheDocumentWriter) {
+  const std::vector<std::string> packages = TabuloTest::AllPlainFixtures();
+  ASSERT_FALSE(packages.empty());
+  size_t parts = 0;
+  size_t sharedStrings = 0;
+  int failures = 0;
+  for (const std::string& package : packages) {
+    std::vector<TabuloTest::ZipEntry> entries;
+    if (!TabuloTest::ReadZip(package, entries)) {
+      ADD_FAILURE() << package << ": cannot read the zip";
+      continue;
+    }
+    for (const TabuloTest::ZipEntry& entry : entries) {
+      if (!IsTextPart(entry.name)) continue;
+      const std::string where = package + " " + entry.name;
+      CXmlDocument doc;
+      if (doc.Parse(entry.data) != 0) continue;  // a part the package drops at load
+      ++parts;
+      if (entry.name.find("sharedStrings") != std::string::npos) ++sharedStrings;
+
+      CXlsxNode node;
+      node.SetNode(doc.DocumentElement(), 0);
+      CXlsxBase root;
+      ASSERT_EQ(root.GetElementData(&node), 1) << where;
+      root.SetModify();
+      const std::string ns = doc.NamespaceUri();
+      DOMPARAM_t param = MakeDomParam(&doc, ns.find("purl.oclc.org") != std::string::npos ? 1 : 0);
+      ASSERT_EQ(root.SetRootElementData(&param, nullptr), 1) << where;
+      const std::string viaDocument = doc.Serialize();
+
+      COrvXml reader;
+      ASSERT_TRUE(reader.SetText(entry.data));
+      ASSERT_TRUE(reader.Begin());
+      DecodeTexts(root);
+      bool ok = false;
+      const std::string direct = SaveText(root, reader, &ok);
+      ASSERT_TRUE(ok) << where;
+
+      const std::string declaration = reader.Declaration().size() > 4 ? reader.Declaration() : kDecl;
+      const std::string tail = "</" + root.GetName() + ">\r\n";
+      EXPECT_EQ(direct.compare(0, declaration.size() + 2 + root.GetName().size() + 1,
+                               declaration + "\r\n<" + root.GetName()),
+                0)
+          << where;
+      EXPECT_TRUE(direct.size() > tail.size() && direct.compare(direct.size() - tail.size(), tail.size(), tail) == 0)
+          << where;
+
+      std::string difference = TabuloTest::XmlDifference(OneSpelling(viaDocument), OneSpelling(direct));
+      if (!difference.empty() && ++failures <= 10) ADD_FAILURE() << where << ": " << difference;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(parts, packages.size() / 2);
+  EXPECT_GT(sharedStrings, 0u);
+}
+
+// Texts that XML readers would change (CR, control characters) or that look
+// like escapes survive the text writer and come back through the streamed
+// reader's decoding exactly.
+TEST(DirectTextWriter, TextsComeBackThroughTheStreamedReader) {
+  struct Case {
+    std::string text;
+    std::string attribute;  // as an attribute value reads back
+  };
+  const std::vector<Case> cases = {
+      {"a\r\nb\rc\td", "a\r\nb\rc\td"},
+      {"\x01\x1F\xC2\x80\x7F", "_x0001__x001F__x0080_\x7F"},
+      {"_x000D_ and _x005F_", "_x000D_ and _x005F_"},
+      {" ", " "},
+      {"&<>\"'", "&<>\"'"},
+  };
+  CXlsxBase root;
+  root.SetName("sst");
+  for (const Case& c : cases) {
+    CXlsxBase* si = Named(Append(root), "si");
+    si->AddAttribute("a", c.text);
+    si->AddNewChild("t")->SetText(c.text);
+  }
+  COrvXml writer;
+  bool ok = false;
+  std::string text = SaveText(root, writer, &ok);
+  ASSERT_TRUE(ok);
+  COrvXml reader;
+  ASSERT_TRUE(reader.SetText(text));
+  ASSERT_TRUE(reader.Begin());
+  ASSERT_TRUE(reader.Next(true));  // sst
+  for (const Case& c : cases) {
+    ASSERT_TRUE(reader.Next(true));  // si
+    ASSERT_TRUE(reader.GetAttribute(0));
+    EXPECT_EQ(reader.AttributeValue(), c.attribute);
+    ASSERT_TRUE(reader.Next(true));  // t
+    ASSERT_TRUE(reader.Next(true));  // its text
+    EXPECT_EQ(EscapeXString(reader.Current().nameText, false), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace Tabulo
