@@ -278,6 +278,20 @@ int32_t CT_si::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
   return target->AppendChild(ph) == kDomOk ? 1 : 0;
 }
 
+int32_t CT_si::GetCompactSharedString(std::string_view* text, int32_t* fontId) const {
+  if (m_nCompact == kElements) return 0;
+  if (text) *text = m_strCompact;
+  if (fontId) *fontId = m_nCompactFontId;
+  return m_nCompact;
+}
+
+std::optional<std::string_view> CXlsxSstAppendRecord::GetPositionText(size_t position) const {
+  if (!m_pSst || position > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+  const CXlsxSStr* entry = m_pSst->GetEntry(static_cast<int32_t>(position));
+  if (!entry) return std::nullopt;
+  return std::string_view(entry->strText);
+}
+
 // --- CS_sst ------------------------------------------------------------------------------
 
 void CS_sst::Init() {

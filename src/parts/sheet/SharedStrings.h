@@ -81,6 +81,8 @@ class CT_si : public CXlsxBase {
   int32_t ReadText(COrvXml& reader);
   // Writes a compact item in its element form; other items generically.
   int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
+  // The compact form for the text writer: its flag, text and font id.
+  int32_t GetCompactSharedString(std::string_view* text, int32_t* fontId) const override;
 
   // The text the book answers for the item: the compact text, else the
   // text of t when it has some, else the texts of the runs named "r"
@@ -137,6 +139,14 @@ class CS_sst : public CSortArray {
  private:
   std::vector<std::unique_ptr<CXlsxSStr>> m_arrPos;
   std::unordered_map<std::string_view, int32_t> m_mapText;
+};
+
+// The append record the book's save gives the shared strings part's reader:
+// the texts added to the index since loading, for the text writer.
+class CXlsxSstAppendRecord : public CXlsxAppendRecord {
+ public:
+  CXlsxSstAppendRecord(CS_sst* index, size_t loaded) : CXlsxAppendRecord(1, index, loaded) {}
+  std::optional<std::string_view> GetPositionText(size_t position) const override;
 };
 
 // The root "sst".

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/OrvXml.h"
@@ -91,6 +92,7 @@ class CT_c : public CXlsxBase {
   int32_t GetElementData(const CXlsxNode* node) override;
   int32_t ReadText(COrvXml& reader);
   bool GetNativeCellValue(int64_t* value) const override;
+  int32_t GetCellColumn() const override { return m_nCol; }
 
   // The row that holds the cell, or null.
   CT_row* GetRow() const;
@@ -123,6 +125,7 @@ class CT_row : public CXlsxBase {
   int32_t ReadText(COrvXml& reader);
   // Cells by column.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
+  std::optional<std::string>* GetSpansMember() override { return &m_strSpans; }
 
   CT_sheetData* GetSheetData() const;
   CT_c* GetCellAt(int32_t index) const;  // the cell at position index, or null
@@ -141,7 +144,7 @@ class CT_row : public CXlsxBase {
   std::string m_strPh;
   std::string m_strR;
   std::string m_strS;
-  std::string m_strSpans;
+  std::optional<std::string> m_strSpans;
   std::string m_strThickBot;
   std::string m_strThickTop;
   int32_t m_nRow = -1;        // 0-based

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "parts/sheet/SharedStrings.h"
-#include "parts/sheet/TextWrite.h"
 #include "SheetTestUtil.h"
 
 namespace Tabulo {
@@ -47,7 +46,7 @@ TEST(SharedStrings, CompactItemsFromText) {
     }
     // Either form is written back as read (references in their one form).
     std::string expected = std::string(c.item);
-    EXPECT_NE(PartToText(*part.root, part.declaration).find(expected), std::string::npos) << c.item;
+    EXPECT_NE(TabuloTest::WriteText(part).find(expected), std::string::npos) << c.item;
   }
 }
 
@@ -76,9 +75,9 @@ TEST(SharedStrings, FindAndAddTexts) {
     // Two added texts after the four items: uniqueCount 6, count 6 + 6.
     sst.SetModify();
     if (fromText) {
-      CTextAppend append{1, &sst.Index(), sst.GetItemCount()};
+      part.reader.SetAppendRecord(std::make_unique<CXlsxSstAppendRecord>(&sst.Index(), sst.GetItemCount()));
       sst.RefreshCounts();  // the book's save does this before writing
-      std::string text = PartToText(sst, part.declaration, &append);
+      std::string text = TabuloTest::WriteText(part);
       EXPECT_NE(text.find(" count=\"12\" uniqueCount=\"6\">"), std::string::npos) << text;
       EXPECT_NE(text.find("</si><si><t>rich</t><phoneticPr fontId=\"2\"/></si><si><t>new</t><phoneticPr fontId=\"2\"/></si></sst>"),
                 std::string::npos)
@@ -125,15 +124,16 @@ TEST(SharedStrings, AppendedStringsAndCompactItemsInText) {
   EXPECT_EQ(sst.BuildIndex("tail "), 1);
   EXPECT_EQ(sst.BuildIndex(""), 2);
   EXPECT_EQ(sst.BuildIndex("x\x01<"), 3);
-  CTextAppend append{1, &sst.Index(), 0};
-  EXPECT_EQ(Body(PartToText(sst, part.declaration, &append)),
+  part.reader.SetAppendRecord(std::make_unique<CXlsxSstAppendRecord>(&sst.Index(), 0));
+  EXPECT_EQ(Body(TabuloTest::WriteText(part)),
             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
             "<si><t>a</t><phoneticPr fontId=\"2\"/></si>"
             "<si><t xml:space=\"preserve\">tail </t><phoneticPr fontId=\"2\"/></si>"
             "<si><t></t></si>"
             "<si><t>x_x0001_&lt;</t><phoneticPr fontId=\"2\"/></si></sst>");
   // Without append mode an empty root is an empty element.
-  EXPECT_EQ(Body(PartToText(sst, part.declaration)),
+  part.reader.SetAppendRecord(nullptr);
+  EXPECT_EQ(Body(TabuloTest::WriteText(part)),
             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "parts/sheet/SheetData.h"
-#include "parts/sheet/TextWrite.h"
 #include "SheetTestUtil.h"
 
 namespace Tabulo {
@@ -28,7 +27,7 @@ struct TextSheet {
   }
   CT_sheetData& data() { return *part.sheetData; }
   CT_c* cell(int32_t row, int32_t index) { return data().GetRowAt(row)->GetCellAt(index); }
-  std::string text() { return Body(PartToText(*part.root, part.declaration)); }
+  std::string text() { return Body(TabuloTest::WriteText(part)); }
 };
 
 TEST(SheetDataText, NativeValueOnlyForNumbersAndStringPositions) {
@@ -126,7 +125,7 @@ TEST(SheetDataText, PrefixedSheetDataIsReadFromTheDocument) {
   ASSERT_TRUE(ReadWorksheet(xml, true, part));
   ASSERT_NE(part.sheetData, nullptr);
   EXPECT_EQ(part.sheetData->GetName(), "x:sheetData");
-  EXPECT_NE(Body(PartToText(*part.root, "")).find("<x:row r=\"1\"><x:c r=\"A1\"><x:v>5</x:v></x:c></x:row>"),
+  EXPECT_NE(Body(TabuloTest::WriteText(part)).find("<x:row r=\"1\"><x:c r=\"A1\"><x:v>5</x:v></x:c></x:row>"),
             std::string::npos);
   // Without a document either, the sheet data is empty rather than absent.
   COrvXml reader;
@@ -172,7 +171,7 @@ TEST(SheetDataText, DeepContentEndsTheReadWithoutHarm) {
   CT_sheetData data(reader, nullptr);
   ASSERT_EQ(data.GetRowCount(), 2);
   EXPECT_EQ(data.GetRowAt(0)->GetCellAt(0)->m_nNative, 1);
-  std::string text = PartToText(data, "");
+  std::string text = TabuloTest::WriteText(data, reader);
   EXPECT_NE(text.find("<c r=\"A2\" t=\"inlineStr\"><is>"), std::string::npos);
 }
 

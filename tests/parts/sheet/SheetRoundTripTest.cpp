@@ -20,9 +20,12 @@ bool IsSharedStrings(const std::string& name) { return name == "xl/sharedStrings
 
 // Row spans are recomputed from the cells when written, and the counts of
 // the shared strings root (their own tests check them).
+// An escaped carriage return "_x000D_" is read as the character and written
+// as "&#13;": the same text to spreadsheet applications.
 std::string WithoutSpans(const std::string& xml) {
   static const std::regex spans(" (spans|count|uniqueCount)=\"[^\"]*\"");
-  return std::regex_replace(xml, spans, "");
+  static const std::regex cr("_x000[Dd]_");
+  return std::regex_replace(std::regex_replace(xml, spans, ""), cr, "&#13;");
 }
 
 std::string WriteBack(const std::string& xml, bool fromText, bool worksheet, std::string* error) {
@@ -33,7 +36,7 @@ std::string WriteBack(const std::string& xml, bool fromText, bool worksheet, std
     *error = "read failed";
     return {};
   }
-  if (fromText) return PartToText(*part.root, part.declaration);
+  if (fromText) return TabuloTest::WriteText(part);
   // The document path: the tree written back into its document.
   part.root->SetModify();
   DOMPARAM_t param = MakeDomParam(&part.doc);

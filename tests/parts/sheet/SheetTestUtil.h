@@ -12,7 +12,9 @@
 #include "framework/XmlDom.h"
 #include "parts/sheet/SharedStrings.h"
 #include "parts/sheet/SheetData.h"
-#include "parts/sheet/TextWrite.h"
+#include "framework/DirectTextWriter.h"
+#include "framework/TempFile.h"
+#include "support/Fixtures.h"
 
 namespace TabuloTest {
 
@@ -21,8 +23,16 @@ struct ReadPart {
   std::unique_ptr<Tabulo::CXlsxBase> root;
   Tabulo::CT_sheetData* sheetData = nullptr;
   Tabulo::CT_sst* sst = nullptr;
-  std::string declaration;
+  Tabulo::COrvXml reader;  // the part's reader, which the text writer uses
 };
+
+// A tree written through the text writer into the reader's temporary file;
+// the file's bytes, or "" when the write failed.
+inline std::string WriteText(Tabulo::CXlsxBase& root, Tabulo::COrvXml& reader) {
+  if (!Tabulo::SaveXmlText(root, "", reader) || !reader.GetTemporaryFile()) return {};
+  return ReadFileBytes(reader.GetTemporaryFile()->GetPath());
+}
+inline std::string WriteText(ReadPart& part) { return WriteText(*part.root, part.reader); }
 
 // A worksheet: every child generic except the sheet data, which comes from
 // the text (fromText) or from the document.
@@ -36,7 +46,7 @@ inline bool ReadWorksheet(const std::string& xml, bool fromText, ReadPart& part)
   CXlsxAttributeList attrs(node.Node());
   for (int32_t i = 0; i < attrs.Count() && attrs.GetItem(i) == kDomOk; ++i)
     part.root->AddAttribute(attrs.Current().Name(), attrs.Current().Value());
-  COrvXml reader;
+  COrvXml& reader = part.reader;
   if (fromText) reader.SetText(xml);
   CXlsxNodeList children(node.Node());
   for (int32_t i = 0; i < children.Count(); ++i) {
@@ -51,7 +61,6 @@ inline bool ReadWorksheet(const std::string& xml, bool fromText, ReadPart& part)
       part.root->AddChild(&child, nullptr, -1, 0);
     }
   }
-  part.declaration = fromText ? reader.Declaration() : std::string();
   return true;
 }
 
@@ -59,11 +68,9 @@ inline bool ReadWorksheet(const std::string& xml, bool fromText, ReadPart& part)
 inline bool ReadSharedStrings(const std::string& xml, bool fromText, ReadPart& part) {
   using namespace Tabulo;
   if (fromText) {
-    COrvXml reader;
-    if (!reader.SetText(xml)) return false;
-    auto sst = CT_sst::FromText(reader);
+    if (!part.reader.SetText(xml)) return false;
+    auto sst = CT_sst::FromText(part.reader);
     if (!sst) return false;
-    part.declaration = reader.Declaration();
     part.sst = sst.get();
     part.root = std::move(sst);
     return true;
