@@ -1,0 +1,476 @@
+// The shared strings part: reading from a document and from text, the
+// compact item form, the text index and the document writer.
+#include "parts/sheet/SharedStrings.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "framework/CellAddress.h"
+#include "framework/TextUtil.h"
+#include "parts/sheet/StreamRead.h"
+
+namespace Tabulo {
+
+namespace {
+
+template <class Fn>
+int32_t ForEachElementChild(const CXlsxNode* node, int32_t wantText, Fn&& fn) {
+  CXlsxNodeList children(node->Node());
+  for (int32_t i = 0; i < children.Count(); ++i) {
+    if (children.GetItem(i, wantText) != kDomOk) return 0;
+    const CXlsxNode& child = children.Current();
+    if (child.IsElement()) fn(child);
+  }
+  return 1;
+}
+
+template <class Bind>
+int32_t ForEachAttribute(CXlsxBase& element, const CXlsxNode* node, Bind&& bind) {
+  CXlsxAttributeList attrs(node->Node());
+  for (int32_t i = 0; i < attrs.Count(); ++i) {
+    if (attrs.GetItem(i) != kDomOk) return 0;
+    const CXlsxAttribute& a = attrs.Current();
+    if (!bind(a.Name(), a.Value())) element.AddAttribute(a.Name(), a.Value());
+  }
+  return 1;
+}
+
+bool Unbound(std::string_view, std::string_view) { return false; }
+
+// The text of the "t" child of a run, or empty.
+std::string RunText(const CXlsxBase& run) {
+  int32_t slot = run.FindChildSlot("t");
+  if (slot < 0) return {};
+  return run.GetSlotElement(slot)->GetText();
+}
+
+}  // namespace
+
+// --- CT_t ------------------------------------------------------------------------
+
+CT_t::CT_t(const CXlsxNode* node, CXlsxBase* parent) {
+  SetParent(parent);
+  GetElementData(node);
+}
+
+CT_t::CT_t(COrvXml& reader, CXlsxBase* parent) {
+  SetParent(parent);
+  ReadText(reader);
+}
+
+int32_t CT_t::GetElementData(const CXlsxNode* node) {
+  if (!node) return 0;
+  SetNameFromNode(node);
+  return ForEachAttribute(*this, node, Unbound);
+}
+
+int32_t CT_t::ReadText(COrvXml& reader) {
+  ReadTextGeneric(*this, reader);
+  return 1;
+}
+
+// --- CT_phoneticPr ------------------------------------------------------------------
+
+CT_phoneticPr::CT_phoneticPr(const CXlsxNode* node, CXlsxBase* parent) {
+  SetParent(parent);
+  GetElementData(node);
+}
+
+CT_phoneticPr::CT_phoneticPr(COrvXml& reader, CXlsxBase* parent) {
+  SetParent(parent);
+  ReadText(reader);
+}
+
+bool CT_phoneticPr::BindKnown(std::string_view name, std::string_view value) {
+  if (name == "alignment") BindAttribute(name, value, m_strAlignment);
+  else if (name == "fontId") BindAttribute(name, value, m_strFontId);
+  else if (name == "type") BindAttribute(name, value, m_strType);
+  else return false;
+  return true;
+}
+
+int32_t CT_phoneticPr::GetElementData(const CXlsxNode* node) {
+  if (!node) return 0;
+  SetNameFromNode(node);
+  if (!ForEachAttribute(*this, node, [this](std::string_view n, std::string_view v) { return BindKnown(n, v); }))
+    return 0;
+  return ForEachElementChild(node, 0, [this](const CXlsxNode& child) { AddChild(&child, nullptr, -1, 0); });
+}
+
+int32_t CT_phoneticPr::ReadText(COrvXml& reader) {
+  SetNameFromReader(*this, reader);
+  ReadAttributesFromText(*this, reader, [this](std::string_view n, std::string_view v) { return BindKnown(n, v); });
+  ForEachChildFromText(reader, [this, &reader](const COrvXml::NodeRecord& node) {
+    if (node.kind == COrvXml::kKindTag) AddChildFromText(*this, reader);
+  });
+  return 1;
+}
+
+// --- CT_rPh ------------------------------------------------------------------------
+
+CT_rPh::CT_rPh(const CXlsxNode* node, CXlsxBase* parent) {
+  SetParent(parent);
+  GetElementData(node);
+}
+
+CT_rPh::CT_rPh(COrvXml& reader, CXlsxBase* parent) {
+  SetParent(parent);
+  ReadText(reader);
+}
+
+int32_t CT_rPh::GetElementData(const CXlsxNode* node) {
+  if (!node) return 0;
+  SetNameFromNode(node);
+  int32_t result = ForEachAttribute(*this, node, [this](std::string_view name, std::string_view value) {
+    if (name == "eb") BindAttribute(name, value, m_strEb);
+    else if (name == "sb") BindAttribute(name, value, m_strSb);
+    else return false;
+    return true;
+  });
+  if (!result) return 0;
+  return ForEachElementChild(node, 1, [this](const CXlsxNode& child) {
+    if (*child.Name() == "t" && !m_pT) m_pT = AddTypedChild(&child, std::make_unique<CT_t>(&child, this));
+    else AddChild(&child, nullptr, -1, 0);
+  });
+}
+
+int32_t CT_rPh::ReadText(COrvXml& reader) {
+  SetNameFromReader(*this, reader);
+  ReadAttributesFromText(*this, reader, [this](std::string_view name, std::string_view value) {
+    if (name == "eb") BindAttribute(name, value, m_strEb);
+    else if (name == "sb") BindAttribute(name, value, m_strSb);
+    else return false;
+    return true;
+  });
+  ForEachChildFromText(reader, [this, &reader](const COrvXml::NodeRecord& node) {
+    if (node.kind != COrvXml::kKindTag) return;
+    if (node.nameText == "t" && !m_pT) m_pT = AddTypedChild(nullptr, std::make_unique<CT_t>(reader, this));
+    else AddChildFromText(*this, reader);
+  });
+  return 1;
+}
+
+// --- CT_si ---------------------------------------------------------------------------
+
+CT_si::CT_si(const CXlsxNode* node, CXlsxBase* parent) {
+  SetParent(parent);
+  GetElementData(node);
+}
+
+CT_si::CT_si(COrvXml& reader, CXlsxBase* parent) {
+  SetParent(parent);
+  ReadText(reader);
+}
+
+int32_t CT_si::GetElementData(const CXlsxNode* node) {
+  if (!node) return 0;
+  SetNameFromNode(node);
+  if (!ForEachAttribute(*this, node, Unbound)) return 0;
+  return ForEachElementChild(node, 1, [this](const CXlsxNode& child) {
+    const std::string& name = *child.Name();
+    if (name == "t" && !m_pT) {
+      m_pT = AddTypedChild(&child, std::make_unique<CT_t>(&child, this));
+    } else if (name == "phoneticPr" && !m_pPhoneticPr) {
+      m_pPhoneticPr = AddTypedChild(&child, std::make_unique<CT_phoneticPr>(&child, this));
+    } else if (name == "rPh") {
+      m_arrRuns.push_back(AddTypedChild(&child, std::make_unique<CT_rPh>(&child, this)));
+    } else if (name == "r") {
+      AddChild(&child, nullptr, -1, 0);
+      CXlsxBase* run = GetSlotElement(GetChildSlotCount() - 1);
+      run->SetText({});
+      m_arrRuns.push_back(run);
+    } else {
+      AddChild(&child, nullptr, -1, 0);
+    }
+  });
+}
+
+int32_t CT_si::ReadText(COrvXml& reader) {
+  SetNameFromReader(*this, reader);
+  ReadAttributesFromText(*this, reader, Unbound);
+  ForEachChildFromText(reader, [this, &reader](const COrvXml::NodeRecord& node) {
+    if (node.kind != COrvXml::kKindTag) return;
+    const std::string& name = node.nameText;
+    if (name == "t" && !m_pT) {
+      m_pT = AddTypedChild(nullptr, std::make_unique<CT_t>(reader, this));
+    } else if (name == "phoneticPr" && !m_pPhoneticPr) {
+      m_pPhoneticPr = AddTypedChild(nullptr, std::make_unique<CT_phoneticPr>(reader, this));
+    } else if (name == "rPh") {
+      m_arrRuns.push_back(AddTypedChild(nullptr, std::make_unique<CT_rPh>(reader, this)));
+    } else if (name == "r") {
+      CXlsxBase* run = AddChildFromText(*this, reader);
+      run->SetText({});
+      m_arrRuns.push_back(run);
+    } else {
+      AddChildFromText(*this, reader);
+    }
+  });
+  MakeCompact();
+  return 1;
+}
+
+void CT_si::MakeCompact() {
+  if (GetChildSlotCount() != 2 || !m_pT || !m_pPhoneticPr) return;
+  if (m_pPhoneticPr->GetChildSlotCount() != 0 || m_pPhoneticPr->Attributes().size() != 1 ||
+      m_pPhoneticPr->m_strFontId.empty())
+    return;
+  if (m_pT->GetChildSlotCount() != 0) return;
+  const auto& attrs = m_pT->Attributes();
+  if (attrs.size() > 1) return;
+  uint8_t flag = kCompactPlain;
+  if (attrs.size() == 1) {
+    if (attrs[0].strName != "xml:space" || attrs[0].strValue != "preserve") return;
+    flag = kCompactPreserve;
+  }
+  m_nCompact = flag;
+  m_strCompact = m_pT->GetText();
+  m_nCompactFontId = LenientInt(m_pPhoneticPr->m_strFontId);
+  RemoveChildSlot(m_pT);
+  RemoveChildSlot(m_pPhoneticPr);
+  m_pT = nullptr;
+  m_pPhoneticPr = nullptr;
+}
+
+std::optional<std::string> CT_si::GetItemText() const {
+  if (m_nCompact != kElements) return m_strCompact;
+  if (m_pT && !m_pT->GetText().empty()) return m_pT->GetText();
+  std::string joined;
+  bool anyRun = false;
+  for (const CXlsxBase* run : m_arrRuns) {
+    if (run->GetName() != "r") continue;
+    anyRun = true;
+    joined += RunText(*run);
+  }
+  if (anyRun) return joined;
+  if (m_pT) return m_pT->GetText();
+  return std::nullopt;
+}
+
+std::string CT_si::IndexText(bool& rich) const {
+  rich = false;
+  if (m_nCompact != kElements) return m_strCompact;
+  if (m_pT && !m_pT->GetText().empty()) return m_pT->GetText();
+  for (const CXlsxBase* run : m_arrRuns) {
+    if (run->GetName() == "r") {
+      rich = true;
+      break;
+    }
+  }
+  return {};
+}
+
+int32_t CT_si::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
+  if (m_nCompact == kElements || !param || !target) return CXlsxBase::SetElementData(param, target);
+  // The compact form has no child slots: write its elements from the fields.
+  for (const CXlsxBaseAttr& entry : m_arrAttr) {
+    if (!entry.strName.empty() && target->SetAttribute(entry.strName, entry.CurrentValue()) != kDomOk) return 0;
+  }
+  CXlsxElement t;
+  if (t.CreateFromParam(param, "t") != kDomOk) return 0;
+  if (m_nCompact == kCompactPreserve && t.SetAttribute("xml:space", "preserve") != kDomOk) return 0;
+  if (!m_strCompact.empty() &&
+      t.AppendText(param->pDocument, std::string_view(EscapeXString(m_strCompact, true))) != kDomOk)
+    return 0;
+  if (target->AppendChild(t) != kDomOk) return 0;
+  CXlsxElement ph;
+  if (ph.CreateFromParam(param, "phoneticPr") != kDomOk) return 0;
+  if (ph.SetAttribute("fontId", IntToText(m_nCompactFontId)) != kDomOk) return 0;
+  return target->AppendChild(ph) == kDomOk ? 1 : 0;
+}
+
+int32_t CT_si::GetCompactSharedString(std::string_view* text, int32_t* fontId) const {
+  if (m_nCompact == kElements) return 0;
+  if (text) *text = m_strCompact;
+  if (fontId) *fontId = m_nCompactFontId;
+  return m_nCompact;
+}
+
+std::optional<std::string_view> CXlsxSstAppendRecord::GetPositionText(size_t position) const {
+  if (!m_pSst || position > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+  const CXlsxSStr* entry = m_pSst->GetEntry(static_cast<int32_t>(position));
+  if (!entry) return std::nullopt;
+  return std::string_view(entry->strText);
+}
+
+// --- CS_sst ------------------------------------------------------------------------------
+
+void CS_sst::Init() {
+  m_arrPos.clear();
+  m_mapText.clear();
+  m_nEnabled = 0;
+}
+
+void CS_sst::Dispose() {
+  m_mapText.clear();
+  m_arrPos.clear();
+}
+
+const CXlsxSStr* CS_sst::GetEntry(int32_t position) const {
+  if (position < 0 || static_cast<size_t>(position) >= m_arrPos.size()) return nullptr;
+  return m_arrPos[static_cast<size_t>(position)].get();
+}
+
+void CS_sst::Reset(std::vector<std::unique_ptr<CXlsxSStr>> entries) {
+  m_mapText.clear();
+  m_arrPos = std::move(entries);
+  Sort();
+}
+
+void CS_sst::Sort() {
+  m_mapText.clear();
+  m_mapText.reserve(m_arrPos.size());
+  for (size_t i = 0; i < m_arrPos.size(); ++i) {
+    CXlsxSStr& entry = *m_arrPos[i];
+    entry.nPos = static_cast<int32_t>(i);
+    if (entry.nRich != 1) m_mapText.emplace(entry.strText, entry.nPos);  // the first stays
+  }
+}
+
+int32_t CS_sst::FindOrAdd(const std::optional<std::string_view>& text) {
+  if (!text) return -1;
+  if (m_mapText.empty() && !m_arrPos.empty()) Sort();
+  auto found = m_mapText.find(*text);
+  if (found != m_mapText.end()) return found->second;
+  if (m_arrPos.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return -1;
+  auto entry = std::make_unique<CXlsxSStr>();
+  entry->strText = std::string(*text);
+  entry->nPos = static_cast<int32_t>(m_arrPos.size());
+  CXlsxSStr* raw = entry.get();
+  m_arrPos.push_back(std::move(entry));
+  m_mapText.emplace(raw->strText, raw->nPos);
+  return raw->nPos;
+}
+
+// --- CT_sst -------------------------------------------------------------------------------
+
+CT_sst::CT_sst(const CXlsxNode* node, CXlsxBase* parent) {
+  SetParent(parent);
+  GetElementData(node);
+}
+
+CT_sst::CT_sst(COrvXml& reader, CXlsxBase* parent) {
+  SetParent(parent);
+  ReadText(reader);
+}
+
+std::unique_ptr<CT_sst> CT_sst::FromText(COrvXml& reader) {
+  if (!reader.Begin()) return nullptr;
+  if (!reader.Next(true)) {
+    reader.ReleaseText();
+    return nullptr;
+  }
+  auto root = std::make_unique<CT_sst>(reader, nullptr);
+  reader.ReleaseText();
+  return root;
+}
+
+void CT_sst::ComputeSurplus() {
+  int64_t count = LenientInt64(m_strCount);
+  int64_t unique = LenientInt64(m_strUniqueCount);
+  // Both are saturated 64-bit reads; a difference that would overflow is
+  // as good as the largest.
+  int64_t surplus = 0;
+  if (__builtin_sub_overflow(count, unique, &surplus)) surplus = count > 0 ? std::numeric_limits<int64_t>::max() : 0;
+  m_nSurplus = surplus > 0 ? surplus : 0;
+}
+
+int32_t CT_sst::GetElementData(const CXlsxNode* node) {
+  if (!node) return 0;
+  SetNameFromNode(node);
+  int32_t result = ForEachAttribute(*this, node, [this](std::string_view name, std::string_view value) {
+    if (name == "count") BindAttribute(name, value, m_strCount);
+    else if (name == "uniqueCount") BindAttribute(name, value, m_strUniqueCount);
+    else return false;
+    return true;
+  });
+  if (result) {
+    result = ForEachElementChild(node, 0, [this](const CXlsxNode& child) {
+      if (*child.Name() == "si") m_arrMain.push_back(std::make_unique<CT_si>(&child, this));
+      else AddChild(&child, nullptr, -1, 0);
+    });
+  }
+  ComputeSurplus();
+  return result;
+}
+
+int32_t CT_sst::ReadText(COrvXml& reader) {
+  SetNameFromReader(*this, reader);
+  ReadAttributesFromText(*this, reader, [this](std::string_view name, std::string_view value) {
+    if (name == "count") BindAttribute(name, value, m_strCount);
+    else if (name == "uniqueCount") BindAttribute(name, value, m_strUniqueCount);
+    else return false;
+    return true;
+  });
+  ForEachChildFromText(reader, [this, &reader](const COrvXml::NodeRecord& node) {
+    if (node.kind != COrvXml::kKindTag) return;
+    if (node.nameText == "si") m_arrMain.push_back(std::make_unique<CT_si>(reader, this));
+    else AddChildFromText(*this, reader);
+  });
+  ComputeSurplus();
+  return 1;
+}
+
+int32_t CT_sst::Compare(const CSortArray* entry, const CSortArray* key) const {
+  const auto* a = static_cast<const CT_si*>(entry);
+  const auto* b = static_cast<const CT_si*>(key);
+  const bool aHas = a->m_pT && !a->m_pT->GetText().empty();
+  const bool bHas = b->m_pT && !b->m_pT->GetText().empty();
+  if (!aHas) return 1;
+  if (!bHas) return -1;
+  int c = a->m_pT->GetText().compare(b->m_pT->GetText());
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int32_t CT_sst::BuildIndex(const std::optional<std::string_view>& text) {
+  if (!m_index.m_nEnabled) return -1;
+  const int32_t items = GetItemCount();
+  if (m_index.Count() < items) {
+    std::vector<std::unique_ptr<CXlsxSStr>> entries;
+    entries.reserve(static_cast<size_t>(items));
+    for (int32_t i = 0; i < items; ++i) {
+      auto entry = std::make_unique<CXlsxSStr>();
+      bool rich = false;
+      if (const CT_si* item = GetItem(i)) entry->strText = item->IndexText(rich);
+      entry->nRich = rich ? 1 : 0;
+      entries.push_back(std::move(entry));
+    }
+    m_index.Reset(std::move(entries));
+  }
+  return m_index.FindOrAdd(text);
+}
+
+void CT_sst::RefreshCounts() {
+  const int64_t unique = std::max<int64_t>(GetItemCount(), m_index.Count());
+  int64_t count = 0;
+  if (__builtin_add_overflow(unique, m_nSurplus, &count)) count = std::numeric_limits<int64_t>::max();
+  m_strUniqueCount = IntToText(unique);
+  m_strCount = IntToText(count);
+  AddAttribute("count", m_strCount, &m_strCount, 1);
+  AddAttribute("uniqueCount", m_strUniqueCount, &m_strUniqueCount, 1);
+}
+
+int32_t CT_sst::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
+  if (!m_bModified) return 1;
+  if (!param || !param->elemCurrent) return 0;
+  RefreshCounts();
+  if (SetRootElementData(param, target) != 1) return 0;
+  // Texts added since the part was read follow the items.
+  CXlsxElement root(param->pDocument, param->elemCurrent);
+  CXlsxElement* into = target ? target : &root;
+  for (int32_t i = GetItemCount(); i < m_index.Count(); ++i) {
+    const std::string text = EscapeXString(m_index.GetEntry(i)->strText, true);
+    CXlsxElement si;
+    CXlsxElement t;
+    if (si.CreateFromParam(param, "si") != kDomOk || t.CreateFromParam(param, "t") != kDomOk) return 0;
+    if (!text.empty()) {
+      const unsigned char first = static_cast<unsigned char>(text.front());
+      const unsigned char last = static_cast<unsigned char>(text.back());
+      if ((first >= 1 && first <= 0x20) || (last >= 1 && last <= 0x20)) t.SetAttribute("xml:space", "preserve");
+      if (t.AppendText(param->pDocument, std::string_view(text)) != kDomOk) return 0;
+    }
+    if (si.AppendChild(t) != kDomOk || into->AppendChild(si) != kDomOk) return 0;
+  }
+  return 1;
+}
+
+}  // namespace Tabulo

@@ -1,0 +1,194 @@
+// The shared strings part ("sst"): its items (CT_si) with their text
+// (CT_t), phonetic runs (CT_rPh) and phonetic properties (CT_phoneticPr),
+// and the text index (CS_sst) through which the book finds the position of
+// a text and adds new texts.
+//
+// Items are the main children of the root in document order: position i is
+// item i. A text added through the index exists only as an index entry
+// after the items; both writers put it after the loaded items.
+//
+// The text reader keeps the most common item, a text plus phonetic
+// properties that carry only a font id, in compact form (no element
+// objects); the writers give it back its elements.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/OrvXml.h"
+#include "framework/XlsxBase.h"
+
+namespace Tabulo {
+
+// A text element "t": its text is the element's text; its attributes
+// (xml:space among them) are carried unbound.
+class CT_t : public CXlsxBase {
+ public:
+  CT_t() = default;
+  CT_t(const CXlsxNode* node, CXlsxBase* parent);
+  CT_t(COrvXml& reader, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+  int32_t ReadText(COrvXml& reader);
+};
+
+// Phonetic properties of an item or of a worksheet.
+class CT_phoneticPr : public CXlsxBase {
+ public:
+  CT_phoneticPr() = default;
+  CT_phoneticPr(const CXlsxNode* node, CXlsxBase* parent);
+  CT_phoneticPr(COrvXml& reader, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+  int32_t ReadText(COrvXml& reader);
+
+  std::string m_strAlignment;
+  std::string m_strFontId;
+  std::string m_strType;
+
+ private:
+  bool BindKnown(std::string_view name, std::string_view value);
+};
+
+// A phonetic run "rPh".
+class CT_rPh : public CXlsxBase {
+ public:
+  CT_rPh() = default;
+  CT_rPh(const CXlsxNode* node, CXlsxBase* parent);
+  CT_rPh(COrvXml& reader, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+  int32_t ReadText(COrvXml& reader);
+
+  std::string m_strEb;
+  std::string m_strSb;
+  CT_t* m_pT = nullptr;  // owned by its child slot
+};
+
+// One item "si".
+class CT_si : public CXlsxBase {
+ public:
+  static constexpr uint8_t kElements = 0;
+  static constexpr uint8_t kCompactPlain = 1;
+  static constexpr uint8_t kCompactPreserve = 2;  // t had xml:space="preserve"
+
+  CT_si() = default;
+  CT_si(const CXlsxNode* node, CXlsxBase* parent);
+  CT_si(COrvXml& reader, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+  int32_t ReadText(COrvXml& reader);
+  // Writes a compact item in its element form; other items generically.
+  int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
+  // The compact form for the text writer: its flag, text and font id.
+  int32_t GetCompactSharedString(std::string_view* text, int32_t* fontId) const override;
+
+  // The text the book answers for the item: the compact text, else the
+  // text of t when it has some, else the texts of the runs named "r"
+  // joined, else the (empty) text of t; none for an item with neither.
+  std::optional<std::string> GetItemText() const;
+  // The text the index holds for the item, and whether the item is rich
+  // (its text lives only in runs named "r").
+  std::string IndexText(bool& rich) const;
+
+  CT_t* m_pT = nullptr;                    // owned by its child slot
+  CT_phoneticPr* m_pPhoneticPr = nullptr;  // owned by its child slot
+  // The "r" and "rPh" children in document order (owned by their slots).
+  std::vector<CXlsxBase*> m_arrRuns;
+  uint8_t m_nCompact = kElements;
+  std::string m_strCompact;
+  int32_t m_nCompactFontId = 0;
+
+ private:
+  void MakeCompact();
+};
+
+// One index entry: a text and its position.
+struct CXlsxSStr {
+  std::string strText;
+  int32_t nPos = 0;
+  int32_t nRich = 0;  // 1: the item's text is held only in rich-text runs
+};
+
+// The text index of the shared strings root: one entry per item, then one
+// per text added since, and a hash lookup of the plain entries' texts.
+class CS_sst : public CSortArray {
+ public:
+  CS_sst() = default;
+  CS_sst(const CS_sst&) = delete;
+  CS_sst& operator=(const CS_sst&) = delete;
+  ~CS_sst() override = default;
+
+  // The position of the text; a new text is appended and gets the next
+  // position. -1 for no text, or when no further position fits.
+  int32_t FindOrAdd(const std::optional<std::string_view>& text);
+  // Rebuilds the lookup from the entries in one pass: every plain entry,
+  // the first of equal texts answering.
+  void Sort();
+  void Init();
+  void Dispose();
+
+  int32_t Count() const { return static_cast<int32_t>(m_arrPos.size()); }
+  const CXlsxSStr* GetEntry(int32_t position) const;
+  // Replaces the entries (used when the root builds its index).
+  void Reset(std::vector<std::unique_ptr<CXlsxSStr>> entries);
+
+  int32_t m_nEnabled = 0;
+
+ private:
+  std::vector<std::unique_ptr<CXlsxSStr>> m_arrPos;
+  std::unordered_map<std::string_view, int32_t> m_mapText;
+};
+
+// The append record the book's save gives the shared strings part's reader:
+// the texts added to the index since loading, for the text writer.
+class CXlsxSstAppendRecord : public CXlsxAppendRecord {
+ public:
+  CXlsxSstAppendRecord(CS_sst* index, size_t loaded) : CXlsxAppendRecord(1, index, loaded) {}
+  std::optional<std::string_view> GetPositionText(size_t position) const override;
+};
+
+// The root "sst".
+class CT_sst : public CXlsxBase {
+ public:
+  CT_sst() = default;
+  CT_sst(const CXlsxNode* node, CXlsxBase* parent);
+  // Reads from the reader's current node, which must be the "sst" start tag.
+  CT_sst(COrvXml& reader, CXlsxBase* parent);
+
+  // The root from a part's text: Begin, the "sst" start tag, the root read,
+  // the text released. Null when the reader has no text to read.
+  static std::unique_ptr<CT_sst> FromText(COrvXml& reader);
+
+  int32_t GetElementData(const CXlsxNode* node) override;
+  int32_t ReadText(COrvXml& reader);
+  // The document writer: 1 and nothing written when not modified; else the
+  // counts refreshed, the root's children replaced by every item and then
+  // every text added since.
+  int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
+  // Items by the text of their t elements; an item without t text last.
+  int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
+
+  // The position of the text, added when new; -1 when the index is not
+  // enabled, no text is given or no position is left.
+  int32_t BuildIndex(const std::optional<std::string_view>& text);
+  // uniqueCount = the larger of items and index entries, count = that plus
+  // the surplus read from the part; both computed in 64 bits.
+  void RefreshCounts();
+
+  CT_si* GetItem(int32_t index) const { return static_cast<CT_si*>(GetMainChild(index)); }
+  int32_t GetItemCount() const { return GetMainChildCount(); }
+  CS_sst& Index() { return m_index; }
+  const CS_sst& Index() const { return m_index; }
+
+  std::string m_strCount;
+  std::string m_strUniqueCount;
+  int64_t m_nSurplus = 0;  // count minus uniqueCount as read, never negative
+
+ private:
+  void ComputeSurplus();
+  CS_sst m_index;
+};
+
+}  // namespace Tabulo

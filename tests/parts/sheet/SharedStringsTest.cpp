@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parts/sheet/SharedStrings.h"
+#include "SheetTestUtil.h"
+
+namespace Tabulo {
+namespace {
+
+using TabuloTest::Body;
+using TabuloTest::ReadPart;
+using TabuloTest::ReadSharedStrings;
+
+std::string Sst(const std::string& attrs, const std::string& items) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+         "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"" + attrs + ">" + items + "</sst>";
+}
+
+TEST(SharedStrings, CompactItemsFromText) {
+  struct Case {
+    const char* item;
+    uint8_t compact;
+    const char* text;
+    int32_t fontId;
+  } cases[] = {
+      {"<si><t>abc</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain, "abc", 1},
+      {"<si><t xml:space=\"preserve\"> abc</t><phoneticPr fontId=\"4\"/></si>", CT_si::kCompactPreserve, " abc", 4},
+      {"<si><t>a&amp;_x0001_</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain, "a&\x01", 1},
+      {"<si><t>abc</t></si>", CT_si::kElements, "", 0},  // one child slot
+      {"<si><t>abc</t><phoneticPr fontId=\"1\" type=\"noConversion\"/></si>", CT_si::kElements, "", 0},
+      {"<si><t>abc</t><phoneticPr fontId=\"1\"/><x/></si>", CT_si::kElements, "", 0},
+      {"<si><t foo=\"1\">abc</t><phoneticPr fontId=\"1\"/></si>", CT_si::kElements, "", 0},
+      {"<si><t>abc</t><phoneticPr type=\"Hiragana\"/></si>", CT_si::kElements, "", 0},
+  };
+  for (const Case& c : cases) {
+    ReadPart part;
+    ASSERT_TRUE(ReadSharedStrings(Sst("", c.item), true, part)) << c.item;
+    ASSERT_EQ(part.sst->GetItemCount(), 1);
+    CT_si* item = part.sst->GetItem(0);
+    EXPECT_EQ(item->m_nCompact, c.compact) << c.item;
+    if (c.compact != CT_si::kElements) {
+      EXPECT_EQ(item->m_strCompact, c.text) << c.item;
+      EXPECT_EQ(item->m_nCompactFontId, c.fontId) << c.item;
+      EXPECT_EQ(item->GetChildSlotCount(), 0);
+    }
+    // Either form is written back as read (references in their one form).
+    std::string expected = std::string(c.item);
+    EXPECT_NE(TabuloTest::WriteText(part).find(expected), std::string::npos) << c.item;
+  }
+}
+
+TEST(SharedStrings, FindAndAddTexts) {
+  for (bool fromText : {true, false}) {
+    ReadPart part;
+    ASSERT_TRUE(ReadSharedStrings(
+        Sst(" count=\"10\" uniqueCount=\"4\"",
+            "<si><t>a</t></si><si><t>b</t><phoneticPr fontId=\"1\"/></si>"
+            "<si><t/><r><rPr><b/></rPr><t>rich</t></r></si>"
+            "<si><t/><rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></si>"),
+        fromText, part));
+    CT_sst& sst = *part.sst;
+    EXPECT_EQ(sst.BuildIndex("a"), -1) << "not enabled";
+    sst.Index().m_nEnabled = 1;
+    EXPECT_EQ(sst.BuildIndex("b"), 1);
+    EXPECT_EQ(sst.BuildIndex("a"), 0);
+    EXPECT_EQ(sst.BuildIndex(""), 3) << "an empty t with only phonetic runs is plain";
+    EXPECT_EQ(sst.BuildIndex("rich"), 4) << "a rich item is not matched by a plain lookup";
+    EXPECT_EQ(sst.BuildIndex("new"), 5);
+    EXPECT_EQ(sst.BuildIndex("rich"), 4);
+    EXPECT_EQ(sst.BuildIndex(std::nullopt), -1);
+    EXPECT_EQ(sst.Index().Count(), 6);
+    EXPECT_EQ(sst.GetItem(2)->GetItemText(), "rich");
+
+    // Two added texts after the four items: uniqueCount 6, count 6 + 6.
+    sst.SetModify();
+    if (fromText) {
+      part.reader.SetAppendRecord(std::make_unique<CXlsxSstAppendRecord>(&sst.Index(), sst.GetItemCount()));
+      sst.RefreshCounts();  // the book's save does this before writing
+      std::string text = TabuloTest::WriteText(part);
+      EXPECT_NE(text.find(" count=\"12\" uniqueCount=\"6\">"), std::string::npos) << text;
+      EXPECT_NE(text.find("</si><si><t>rich</t><phoneticPr fontId=\"2\"/></si><si><t>new</t><phoneticPr fontId=\"2\"/></si></sst>"),
+                std::string::npos)
+          << text;
+    } else {
+      // A root read from the document writes its added texts too.
+      DOMPARAM_t param = MakeDomParam(&part.doc);
+      ASSERT_EQ(sst.SetElementData(&param, nullptr), 1);
+      std::string xml = part.doc.Serialize();
+      EXPECT_NE(xml.find("count=\"12\" uniqueCount=\"6\""), std::string::npos) << xml;
+      EXPECT_NE(xml.find("<si><t>rich</t></si><si><t>new</t></si></sst>"), std::string::npos) << xml;
+    }
+  }
+}
+
+TEST(SharedStrings, CountsAreReadWithSaturation) {
+  struct Case {
+    const char* attrs;
+    int64_t surplus;
+  } cases[] = {
+      {" count=\"10\" uniqueCount=\"4\"", 6},
+      {" uniqueCount=\"4\"", 0},
+      {" count=\"2\" uniqueCount=\"4\"", 0},
+      {" count=\"99999999999999999999999\" uniqueCount=\"1\"", INT64_MAX - 1},
+      {" count=\"99999999999999999999999\" uniqueCount=\"-99999999999999999999999\"", INT64_MAX},
+  };
+  for (const Case& c : cases) {
+    ReadPart part;
+    ASSERT_TRUE(ReadSharedStrings(Sst(c.attrs, "<si><t>a</t></si>"), true, part));
+    EXPECT_EQ(part.sst->m_nSurplus, c.surplus) << c.attrs;
+    part.sst->RefreshCounts();
+    EXPECT_EQ(part.sst->m_strUniqueCount, "1");
+    const int64_t count = c.surplus == INT64_MAX ? INT64_MAX : c.surplus + 1;
+    EXPECT_EQ(part.sst->m_strCount, std::to_string(count)) << c.attrs;
+  }
+}
+
+TEST(SharedStrings, AppendedStringsAndCompactItemsInText) {
+  ReadPart part;
+  ASSERT_TRUE(ReadSharedStrings(Sst("", ""), true, part));
+  CT_sst& sst = *part.sst;
+  sst.Index().m_nEnabled = 1;
+  EXPECT_EQ(sst.BuildIndex("a"), 0);
+  EXPECT_EQ(sst.BuildIndex("tail "), 1);
+  EXPECT_EQ(sst.BuildIndex(""), 2);
+  EXPECT_EQ(sst.BuildIndex("x\x01<"), 3);
+  part.reader.SetAppendRecord(std::make_unique<CXlsxSstAppendRecord>(&sst.Index(), 0));
+  EXPECT_EQ(Body(TabuloTest::WriteText(part)),
+            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<si><t>a</t><phoneticPr fontId=\"2\"/></si>"
+            "<si><t xml:space=\"preserve\">tail </t><phoneticPr fontId=\"2\"/></si>"
+            "<si><t></t></si>"
+            "<si><t>x_x0001_&lt;</t><phoneticPr fontId=\"2\"/></si></sst>");
+  // Without append mode an empty root is an empty element.
+  part.reader.SetAppendRecord(nullptr);
+  EXPECT_EQ(Body(TabuloTest::WriteText(part)),
+            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
+}
+
+TEST(SharedStrings, DocumentReaderKeepsRunsInOrder) {
+  ReadPart part;
+  ASSERT_TRUE(ReadSharedStrings(Sst("", "<si><t>ab</t><r><t>c</t></r><rPh sb=\"0\" eb=\"1\"><t>k</t></rPh></si>"), false, part));
+  CT_si* item = part.sst->GetItem(0);
+  ASSERT_EQ(item->GetChildSlotCount(), 3);
+  EXPECT_EQ(item->GetSlotElement(0)->GetName(), "t");
+  EXPECT_EQ(item->GetSlotElement(1)->GetName(), "r");
+  EXPECT_EQ(item->GetSlotElement(2)->GetName(), "rPh");
+  ASSERT_EQ(item->m_arrRuns.size(), 2u);
+  EXPECT_EQ(item->m_arrRuns[0]->GetName(), "r");
+  auto* rph = dynamic_cast<CT_rPh*>(item->m_arrRuns[1]);
+  ASSERT_NE(rph, nullptr);
+  EXPECT_EQ(rph->m_strEb, "1");
+  EXPECT_EQ(rph->m_pT->GetText(), "k");
+}
+
+}  // namespace
+}  // namespace Tabulo

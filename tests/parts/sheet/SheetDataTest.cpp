@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parts/sheet/SheetData.h"
+#include "SheetTestUtil.h"
+
+namespace Tabulo {
+namespace {
+
+using TabuloTest::Body;
+using TabuloTest::ReadPart;
+using TabuloTest::ReadWorksheet;
+
+const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+
+std::string Sheet(const std::string& rows) { return std::string(kHead) + "<sheetData>" + rows + "</sheetData></worksheet>"; }
+
+// The sheet data read from text, or an assertion failure.
+struct TextSheet {
+  ReadPart part;
+  explicit TextSheet(const std::string& rows, bool fromText = true) {
+    EXPECT_TRUE(ReadWorksheet(Sheet(rows), fromText, part));
+    EXPECT_NE(part.sheetData, nullptr);
+  }
+  CT_sheetData& data() { return *part.sheetData; }
+  CT_c* cell(int32_t row, int32_t index) { return data().GetRowAt(row)->GetCellAt(index); }
+  std::string text() { return Body(TabuloTest::WriteText(part)); }
+};
+
+TEST(SheetDataText, NativeValueOnlyForNumbersAndStringPositions) {
+  struct Case {
+    const char* cell;
+    bool native;
+    int32_t value;
+  } cases[] = {
+      {"<c r=\"A1\"><v>42</v></c>", true, 42},
+      {"<c r=\"A1\" t=\"n\"><v>-17</v></c>", true, -17},
+      {"<c r=\"A1\" t=\"s\"><v>7</v></c>", true, 7},
+      {"<c r=\"A1\"><v>12345678</v></c>", true, 12345678},
+      {"<c r=\"A1\"><v>123456789</v></c>", false, 0},  // nine characters
+      {"<c r=\"A1\"><v>3.5</v></c>", false, 0},
+      {"<c r=\"A1\"><v>1E+20</v></c>", false, 0},
+      {"<c r=\"A1\"><v>007</v></c>", false, 0},  // would not come back as written
+      {"<c r=\"A1\"><v>+5</v></c>", false, 0},
+      {"<c r=\"A1\" t=\"str\"><v>007</v></c>", false, 0},
+      {"<c r=\"A1\" t=\"inlineStr\"><v>7</v></c>", false, 0},
+      {"<c r=\"A1\" t=\"b\"><v>1</v></c>", false, 0},
+      {"<c r=\"A1\" t=\"e\"><v>1</v></c>", false, 0},
+      {"<c r=\"A1\"><f>1+1</f><v>2</v></c>", false, 0},  // two child slots
+      {"<c r=\"A1\"><v/></c>", false, 0},
+  };
+  for (const Case& c : cases) {
+    TextSheet sheet(std::string("<row r=\"1\">") + c.cell + "</row>");
+    CT_c* cell = sheet.cell(0, 0);
+    ASSERT_NE(cell, nullptr) << c.cell;
+    EXPECT_EQ(cell->m_bNative != 0, c.native) << c.cell;
+    if (c.native) {
+      EXPECT_EQ(cell->m_nNative, c.value) << c.cell;
+      EXPECT_EQ(cell->GetChildSlotCount(), 0) << c.cell;
+      EXPECT_EQ(cell->m_pV, nullptr) << c.cell;
+    } else if (std::string(c.cell).find("<v>") != std::string::npos) {
+      ASSERT_NE(cell->m_pV, nullptr) << c.cell;
+    }
+    // Whatever the form, the text comes back as it was.
+    EXPECT_NE(sheet.text().find(std::string("<row r=\"1\">") + c.cell), std::string::npos)
+        << c.cell << "\n" << sheet.text();
+  }
+}
+
+TEST(SheetDataText, PositionsFromReferencesAndFromThePreviousElement) {
+  // Omitted and invalid references follow the previous row or cell.
+  TextSheet sheet(
+      "<row><c><v>1</v></c></row>"
+      "<row r=\"5\"><c r=\"C5\"><v>2</v></c><c><v>3</v></c><c r=\"Q\"><v>4</v></c></row>"
+      "<row><c r=\"A6\"/></row>"
+      "<row r=\"0\"><c r=\"B7\"/></row>"
+      "<row r=\"abc\"><c r=\"ZZZZ9\"/></row>");
+  CT_sheetData& data = sheet.data();
+  ASSERT_EQ(data.GetRowCount(), 5);
+  const int32_t rows[] = {0, 4, 5, 6, 7};
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(data.GetRowAt(i)->m_nRow, rows[i]) << i;
+  EXPECT_EQ(sheet.cell(0, 0)->m_nCol, 0);
+  EXPECT_EQ(sheet.cell(1, 0)->m_nCol, 2);
+  EXPECT_EQ(sheet.cell(1, 1)->m_nCol, 3);
+  EXPECT_EQ(sheet.cell(1, 2)->m_nCol, 4);  // "Q" is no cell reference
+  EXPECT_EQ(sheet.cell(1, 2)->m_strR, "E5");
+  EXPECT_EQ(data.GetRowAt(3)->m_strR, "7");  // "0" is no row number
+  EXPECT_EQ(data.GetRowAt(4)->m_strR, "8");
+  EXPECT_EQ(sheet.cell(4, 0)->m_strR, "A8");
+  // The omitted references stay omitted in the text.
+  EXPECT_NE(sheet.text().find("<sheetData><row><c><v>1</v></c></row>"), std::string::npos) << sheet.text();
+}
+
+TEST(SheetDataText, OutOfOrderAndDuplicateRowsAndCellsAreOrdered) {
+  for (bool fromText : {true, false}) {
+    TextSheet sheet(
+        "<row r=\"3\" ht=\"20\"><c r=\"C3\"><v>1</v></c><c r=\"A3\"><v>2</v></c></row>"
+        "<row r=\"1\"><c r=\"B1\"><v>3</v></c><c r=\"B1\"><v>4</v></c></row>"
+        "<row r=\"3\" ht=\"30\"><c r=\"B3\"><v>5</v></c><c r=\"C3\"><v>6</v></c></row>",
+        fromText);
+    EXPECT_EQ(sheet.text(),
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+              "<row r=\"1\"><c r=\"B1\"><v>4</v></c></row>"
+              "<row r=\"3\" ht=\"20\"><c r=\"A3\"><v>2</v></c><c r=\"B3\"><v>5</v></c><c r=\"C3\"><v>6</v></c></row>"
+              "</sheetData></worksheet>")
+        << (fromText ? "text" : "document");
+    // Binary search finds every cell.
+    CT_row* row = sheet.data().GetRowAt(1);
+    for (int32_t col = 0; col < 3; ++col) {
+      CT_c key;
+      key.m_nCol = col;
+      EXPECT_EQ(row->SearchMainChild(&key, 0), col);
+    }
+  }
+}
+
+TEST(SheetDataText, PrefixedSheetDataIsReadFromTheDocument) {
+  const std::string xml =
+      "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>5</x:v></x:c></x:row></x:sheetData></x:worksheet>";
+  ReadPart part;
+  ASSERT_TRUE(ReadWorksheet(xml, true, part));
+  ASSERT_NE(part.sheetData, nullptr);
+  EXPECT_EQ(part.sheetData->GetName(), "x:sheetData");
+  EXPECT_NE(Body(TabuloTest::WriteText(part)).find("<x:row r=\"1\"><x:c r=\"A1\"><x:v>5</x:v></x:c></x:row>"),
+            std::string::npos);
+  // Without a document either, the sheet data is empty rather than absent.
+  COrvXml reader;
+  reader.SetText(xml);
+  auto empty = CT_sheetData::FromPart(&reader, nullptr, nullptr);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->GetName(), "sheetData");
+  EXPECT_EQ(empty->GetRowCount(), 0);
+}
+
+TEST(SheetDataText, SharedFormulaGroupsAreKeptByIndex) {
+  for (bool fromText : {true, false}) {
+    TextSheet sheet(
+        "<row r=\"2\"><c r=\"B2\"><f t=\"shared\" ref=\"B2:B9\" si=\"3\">A2*2</f><v>2</v></c>"
+        "<c r=\"C2\"><f t=\"shared\" si=\"5\">A2</f></c>"
+        "<c r=\"D2\"><f t=\"shared\" ref=\"D2:D3\" si=\"2000000000\">A2</f></c>"
+        "<c r=\"E2\"><f t=\"shared\" ref=\"nonsense\" si=\"7\">A2</f></c></row>",
+        fromText);
+    CT_sheetData& data = sheet.data();
+    EXPECT_EQ(data.GetMaxSharedIndex(), 2000000000);
+    ASSERT_EQ(data.SharedFormulas().size(), 2u);
+    ASSERT_NE(data.GetSharedFormula(3), nullptr);
+    EXPECT_EQ(data.GetSharedFormula(3)->GetText(), "A2*2");
+    EXPECT_EQ(data.GetSharedFormula(3)->m_nRefEy, 8);
+    EXPECT_EQ(data.GetSharedFormula(5), nullptr);  // no ref
+    EXPECT_EQ(data.GetSharedFormula(7), nullptr);  // ref does not parse
+    // A master that goes leaves the map.
+    CT_row* row = data.GetRowAt(0);
+    ASSERT_TRUE(row->DeleteMainChildren(0, 1));
+    EXPECT_EQ(data.GetSharedFormula(3), nullptr);
+    EXPECT_EQ(data.SharedFormulas().size(), 1u);
+  }
+}
+
+TEST(SheetDataText, DeepContentEndsTheReadWithoutHarm) {
+  // Deeper than any document parse allows: the text reader stops at its
+  // depth cap and keeps what it read so far.
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<x>";
+  COrvXml reader;
+  reader.SetText(Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is>" +
+                       deep + "</is></c></row>"));
+  CT_sheetData data(reader, nullptr);
+  ASSERT_EQ(data.GetRowCount(), 2);
+  EXPECT_EQ(data.GetRowAt(0)->GetCellAt(0)->m_nNative, 1);
+  std::string text = TabuloTest::WriteText(data, reader);
+  EXPECT_NE(text.find("<c r=\"A2\" t=\"inlineStr\"><is>"), std::string::npos);
+}
+
+TEST(SheetDataText, CarriedContentAndEscapesComeBack) {
+  const std::string rows =
+      "<row r=\"1\" spans=\"1:9\" x14ac:dyDescent=\"0.25\">"
+      "<c r=\"B1\" s=\"3\" cm=\"1\"><f aca=\"0\" ca=\"1\">A1&amp;&quot;x&quot;</f><v>a&lt;b</v></c>"
+      "<c r=\"D1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> a_x0001_b </t></is></c>"
+      "<c r=\"E1\"><extLst><ext uri=\"u\"/></extLst></c></row>";
+  TextSheet sheet(rows);
+  // Spans follow the cells: columns 2 to 5.
+  EXPECT_EQ(sheet.text(),
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+            "<row r=\"1\" spans=\"2:5\" x14ac:dyDescent=\"0.25\">"
+            "<c r=\"B1\" s=\"3\" cm=\"1\"><f aca=\"0\" ca=\"1\">A1&amp;&quot;x&quot;</f><v>a&lt;b</v></c>"
+            "<c r=\"D1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> a_x0001_b </t></is></c>"
+            "<c r=\"E1\"><extLst><ext uri=\"u\"/></extLst></c></row></sheetData></worksheet>");
+  CT_c* inlineCell = sheet.cell(0, 1);
+  EXPECT_EQ(inlineCell->GetSlotElement(0)->GetSlotElement(0)->GetText(), " a\x01" "b ");
+}
+
+}  // namespace
+}  // namespace Tabulo
