@@ -164,6 +164,14 @@ TEST(StylesInterop, FormatAddedToTheTemplateStylesReadsBackInOpenpyxl) {
             "fill solid FFFFEB9C\n"
             "border thin thin thin thin None\n"
             "format 0.000 center 1.5\n");
+
+  // LibreOffice shows the value through the number format (cells saved as
+  // shown).
+  const std::string command = "cd " + dir.path() + " && timeout 120 soffice -env:UserInstallation=file://" +
+                              dir.path() + "/lo --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' --outdir " + dir.path() + "/out " + path +
+                              " 2>&1";
+  ASSERT_EQ(TabuloTest::RunCommand(command, &output), 0) << output;
+  EXPECT_EQ(TabuloTest::ReadFileBytes(dir.path() + "/out/styled.csv"), "1.500\n");
 }
 
 }  // namespace
