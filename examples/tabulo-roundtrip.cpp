@@ -8,8 +8,8 @@
 // every part whose classes exist is read whole into its typed element tree,
 // marked modified and written back, so that the whole package passes
 // through that code: worksheets (the sheet data from the part's text, the
-// part written as text), the shared strings (likewise), relationships, content types, the workbook, custom
-// properties, tables and drawings (written into their documents).
+// part written as text), the shared strings (likewise), the styles, relationships, content types,
+// the workbook, custom properties, tables and drawings (written into their documents).
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@
 #include "parts/book/ContentTypes.h"
 #include "parts/book/CustomProperties.h"
 #include "parts/book/Relationships.h"
+#include "parts/book/StyleSheet.h"
 #include "parts/book/Table.h"
 #include "parts/book/Workbook.h"
 #include "parts/sheet/Worksheet.h"
@@ -65,6 +66,13 @@ bool RewritePart(CXmlsEntry& entry) {
     CT_sst sst(&node, nullptr);
     sst.SetModify();
     return sst.SetElementData(&param, nullptr) == 1;
+  }
+  if (root == "styleSheet") {
+    const int32_t strict = doc->NamespaceUri() == "http://purl.oclc.org/ooxml/spreadsheetml/main" ? 1 : 0;
+    CXlsxStyles styles(strict, &entry);
+    if (!styles.GetStyleSheet()) return false;
+    styles.GetStyleSheet()->SetModify();
+    return styles.SetElementData() == 1;
   }
   if (root == "Relationships") {
     CT_Relationships rels(&node, nullptr);

@@ -54,8 +54,9 @@ struct WorksheetPart {
   }
 };
 
-// Row spans are recomputed from the cells by the text writer; an escaped
-// carriage return is read as the character and written as "&#13;".
+// Row spans are recomputed from the cells by the text writer; a carriage
+// return may come back as "_x000D_" (text writer) or "&#13;" (document
+// writer): both spellings are brought to one before comparing.
 std::string Normalized(const std::string& xml) {
   static const std::regex spans(" spans=\"[^\"]*\"");
   static const std::regex cr("_x000[Dd]_");
