@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/Fixtures.h"
+#include "support/Interop.h"
 #include "support/XmlCanon.h"
 
 namespace {
@@ -20,31 +21,6 @@ using namespace Tabulo;
 using namespace TabuloTest;
 
 namespace fs = std::filesystem;
-
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
-
-// The dump of xlsx_dump.py split per file, keyed by file name.
-std::map<std::string, std::string> SplitDump(const std::string& dump) {
-  std::map<std::string, std::string> out;
-  std::istringstream in(dump);
-  std::string line, current;
-  while (std::getline(in, line)) {
-    if (line.rfind("== ", 0) == 0) {
-      current = fs::path(line.substr(3)).filename().string();
-      out[current];
-    } else if (!current.empty()) {
-      out[current] += line + "\n";
-    }
-  }
-  return out;
-}
-
-std::string DumpCommand(const std::vector<std::string>& files) {
-  // A fixed hash seed keeps the order of sets in error messages stable.
-  std::string command = "PYTHONHASHSEED=0 /usr/bin/python3 " + Quote(std::string(TABULO_SOURCE_DIR) + "/tests/support/xlsx_dump.py");
-  for (const std::string& f : files) command += " " + Quote(f);
-  return command + " 2>&1";
-}
 
 // Compares the entries of two archives: same names in the same order, XML
 // parts equivalent, everything else byte-identical. Empty when equal.
@@ -95,13 +71,10 @@ TEST(XlsxZipFixtures, EveryPlainPackageSavesUnchanged) {
 
   // openpyxl sees the same sheets and values in every copy; a file it cannot
   // read fails the same way in both.
-  std::string dumpIn, dumpOut;
-  RunCommand(DumpCommand(inputs), &dumpIn);
-  RunCommand(DumpCommand(outputs), &dumpOut);
-  const auto before = SplitDump(dumpIn);
-  const auto after = SplitDump(dumpOut);
-  ASSERT_EQ(before.size(), inputs.size()) << dumpIn.substr(0, 2000);
-  ASSERT_EQ(after.size(), outputs.size()) << dumpOut.substr(0, 2000);
+  const auto before = OpenpyxlDump(inputs);
+  const auto after = OpenpyxlDump(outputs);
+  ASSERT_EQ(before.size(), inputs.size());
+  ASSERT_EQ(after.size(), outputs.size());
   for (const auto& [name, text] : before) {
     auto it = after.find(name);
     ASSERT_NE(it, after.end()) << name;
@@ -113,34 +86,14 @@ TEST(XlsxZipFixtures, EveryPlainPackageSavesUnchanged) {
   // the originals.
   const std::vector<std::string> sample = {"rich_string04.xlsx", "image01.xlsx", "LONumbers.xlsx",
                                            "merge_cells.xlsx"};
-  const std::string converted = dir.File("csv");
-  const std::string profile = dir.File("lo-profile");
-  fs::create_directories(converted);
-  const std::string originals = dir.File("originals");
-  fs::create_directories(originals);
-  std::string command = "soffice -env:UserInstallation=file://" + profile +
-                        " --headless --convert-to csv --outdir " + Quote(converted);
+  std::vector<std::pair<std::string, std::string>> pairs;
   for (const std::string& name : sample) {
     const auto source = std::find_if(inputs.begin(), inputs.end(),
                                      [&](const std::string& p) { return fs::path(p).filename() == name; });
     ASSERT_NE(source, inputs.end()) << name;
-    // The original under another name, so that both convert in one run.
-    const std::string original = originals + "/orig_" + name;
-    fs::copy_file(*source, original);
-    command += " " + Quote(dir.File(name)) + " " + Quote(original);
+    pairs.emplace_back(*source, dir.File(name));
   }
-  std::string log;
-  EXPECT_EQ(RunCommand(command + " 2>&1", &log), 0) << log;
-  for (const std::string& name : sample) {
-    SCOPED_TRACE(name);
-    const std::string stem = fs::path(name).stem().string();
-    const std::string copy = converted + "/" + stem + ".csv";
-    const std::string original = converted + "/orig_" + stem + ".csv";
-    ASSERT_TRUE(fs::exists(copy)) << log;
-    ASSERT_TRUE(fs::exists(original)) << log;
-    EXPECT_FALSE(ReadFileBytes(copy).empty());
-    EXPECT_EQ(ReadFileBytes(copy), ReadFileBytes(original));
-  }
+  EXPECT_EQ(CompareWithLibreOffice(pairs, dir.path()), "");
 }
 
 // The parts of a loaded package, as name and serialised content.
