@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/TextUtil.h"
-#include "parts/book/PartReading.h"
+#include "framework/ElementReading.h"
 
 namespace Tabulo {
 
@@ -37,7 +37,7 @@ CT_Types::CT_Types(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_Types::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (ReadKnownAttributes(*this, node, {}) != 1) return 0;
-  return ForEachElementChild(node, 0, [&](const CXlsxNode& child) {
+  return ForEachChildElement(node, 0, [&](const CXlsxNode& child) {
     const std::string& name = *child.Name();
     if (name == "Override") {
       InsertMainChild(std::make_unique<CT_Override>(&child, this), -1);

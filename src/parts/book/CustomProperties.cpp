@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "parts/book/PartReading.h"
+#include "framework/ElementReading.h"
 
 namespace Tabulo {
 
@@ -20,7 +20,7 @@ int32_t CT_property::GetElementData(const CXlsxNode* node) {
                            {"linkTarget", &m_strLinkTarget}}) != 1) {
     return 0;
   }
-  int32_t result = ForEachElementChild(node, 1, [&](const CXlsxNode& child) { AddChild(&child, nullptr, -1, 0); });
+  int32_t result = ForEachChildElement(node, 1, [&](const CXlsxNode& child) { AddChild(&child, nullptr, -1, 0); });
   if (GetChildSlotCount() > 0) {
     const CXlsxBase* first = GetSlotElement(0);
     if (first->GetName().rfind("vt:", 0) == 0) {
@@ -51,7 +51,7 @@ CT_Properties::CT_Properties(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_Properties::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (ReadKnownAttributes(*this, node, {}) != 1) return 0;
-  return ForEachElementChild(node, 0, [&](const CXlsxNode& child) {
+  return ForEachChildElement(node, 0, [&](const CXlsxNode& child) {
     if (*child.Name() == "property") {
       InsertMainChild(std::make_unique<CT_property>(&child, this), -1);
     } else {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/TextUtil.h"
-#include "parts/book/PartReading.h"
+#include "framework/ElementReading.h"
 #include "parts/book/Workbook.h"
 
 namespace Tabulo {
@@ -63,7 +63,7 @@ void CT_definedNames::Init() {
 int32_t CT_definedNames::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (ReadKnownAttributes(*this, node, {}) != 1) return 0;
-  return ForEachElementChild(node, 1, [&](const CXlsxNode& child) {
+  return ForEachChildElement(node, 1, [&](const CXlsxNode& child) {
     if (*child.Name() == "definedName") {
       auto name = std::make_unique<CT_definedName>(&child, this);
       if (child.Text()) name->SetText(*child.Text());

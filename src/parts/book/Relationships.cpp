@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/TextUtil.h"
-#include "parts/book/PartReading.h"
+#include "framework/ElementReading.h"
 
 namespace Tabulo {
 
@@ -31,7 +31,7 @@ int32_t CT_Relationships::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   // The root's own attributes (namespace declarations) stay on the
   // document's root element, which is never replaced.
-  return ForEachElementChild(node, 0, [&](const CXlsxNode& child) {
+  return ForEachChildElement(node, 0, [&](const CXlsxNode& child) {
     if (*child.Name() == "Relationship") {
       InsertMainChild(std::make_unique<CT_Relationship>(&child, this), -1);
     } else {

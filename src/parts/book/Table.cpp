@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "parts/book/PartReading.h"
+#include "framework/ElementReading.h"
 
 namespace Tabulo {
 
 namespace {
 
 int32_t CarryChildren(CXlsxBase& element, const CXlsxNode* node) {
-  return ForEachElementChild(node, 0, [&](const CXlsxNode& child) { element.AddChild(&child, nullptr, -1, 0); });
+  return ForEachChildElement(node, 0, [&](const CXlsxNode& child) { element.AddChild(&child, nullptr, -1, 0); });
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ CT_tableColumns::CT_tableColumns(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_tableColumns::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (ReadKnownAttributes(*this, node, {{"count", &m_strCount}}) != 1) return 0;
-  return ForEachElementChild(node, 0, [&](const CXlsxNode& child) {
+  return ForEachChildElement(node, 0, [&](const CXlsxNode& child) {
     if (*child.Name() == "tableColumn") {
       InsertMainChild(std::make_unique<CT_tableColumn>(&child, this), -1);
     } else {
@@ -76,7 +76,7 @@ int32_t CT_table::GetElementData(const CXlsxNode* node) {
                            {"totalsRowCount", &m_strTotalsRowCount}}) != 1) {
     return 0;
   }
-  return ForEachElementChild(node, 0, [&](const CXlsxNode& child) {
+  return ForEachChildElement(node, 0, [&](const CXlsxNode& child) {
     const std::string& name = *child.Name();
     if (name == "autoFilter" && !m_pAutoFilter) {
       m_pAutoFilter = AddTypedChild(&child, std::make_unique<CT_autoFilter>(&child, this));

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "framework/TextUtil.h"
-#include "parts/book/PartReading.h"
+#include "framework/ElementReading.h"
 
 namespace Tabulo {
 
@@ -11,7 +11,7 @@ namespace {
 
 // Carries every element child generically.
 int32_t CarryChildren(CXlsxBase& element, const CXlsxNode* node) {
-  return ForEachElementChild(node, 0, [&](const CXlsxNode& child) { element.AddChild(&child, nullptr, -1, 0); });
+  return ForEachChildElement(node, 0, [&](const CXlsxNode& child) { element.AddChild(&child, nullptr, -1, 0); });
 }
 
 // The children of a workbook in the order the schema gives them.
@@ -150,7 +150,7 @@ CT_bookViews::CT_bookViews(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_bookViews::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (ReadKnownAttributes(*this, node, {}) != 1) return 0;
-  return ForEachElementChild(node, 0, [&](const CXlsxNode& child) {
+  return ForEachChildElement(node, 0, [&](const CXlsxNode& child) {
     if (*child.Name() == "workbookView") {
       InsertMainChild(std::make_unique<CT_workbookView>(&child, this), -1);
     } else {
@@ -199,7 +199,7 @@ int32_t CT_sheets::GetElementData(const CXlsxNode* node) {
   // (namespace declarations) is carried rather than lost at a rewrite.
   int32_t result = ReadKnownAttributes(*this, node, {});
   if (result == 1) {
-    result = ForEachElementChild(node, 0, [&](const CXlsxNode& child) {
+    result = ForEachChildElement(node, 0, [&](const CXlsxNode& child) {
       if (*child.Name() == "sheet") {
         InsertMainChild(std::make_unique<CT_sheet>(&child, this), -1);
       } else {
@@ -280,7 +280,7 @@ int32_t CT_workbook::GetElementData(const CXlsxNode* node) {
   }
   // Each typed child is taken from its first occurrence; a repeated one is
   // carried generically.
-  return ForEachElementChild(node, 0, [&](const CXlsxNode& child) {
+  return ForEachChildElement(node, 0, [&](const CXlsxNode& child) {
     const std::string& name = *child.Name();
     if (name == "sheets" && !m_pSheets) {
       m_pSheets = AddTypedChild(&child, std::make_unique<CT_sheets>(&child, this));

@@ -25,44 +25,11 @@
 #include <string>
 #include <string_view>
 
+#include "framework/ElementReading.h"
 #include "framework/XlsxBase.h"
 #include "framework/XmlDom.h"
 
 namespace Tabulo {
-
-// --- reading helpers shared by the worksheet's element classes ------------------
-
-// A known attribute of an element class and the member it is bound to.
-struct CKnownAttribute {
-  std::string_view name;
-  std::optional<std::string>* member;
-};
-
-// Reads the attributes of the node: a known one is stored in its member and
-// bound; any other is held unbound (keepOthers) or dropped. 1, or 0 when an
-// attribute cannot be read (those read so far stay).
-int32_t ReadKnownAttributes(CXlsxBase& element, const CXlsxNode* node,
-                            std::span<const CKnownAttribute> known, bool keepOthers = true);
-
-// Sets a member and binds it: an entry of that name keeps its place and takes
-// the member; a missing one is appended. Empty text is not written.
-void SetBoundAttribute(CXlsxBase& element, std::string_view name, std::optional<std::string>& member,
-                       std::optional<std::string> value);
-
-// Calls visit(child) for each element child of the node in document order
-// (other nodes are skipped); wantText 1 loads each child's text content.
-// 1, or 0 when a child cannot be read (the walk stops there).
-template <class Visit>
-int32_t ForEachChildElement(const CXlsxNode* node, int32_t wantText, Visit&& visit) {
-  if (!node || !node->Node()) return 0;
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, wantText) != kDomOk) return 0;
-    const CXlsxNode& child = children.Current();
-    if (child.IsElement()) visit(child);
-  }
-  return 1;
-}
 
 // --- CT_dimension -------------------------------------------------------------------
 
