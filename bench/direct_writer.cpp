@@ -12,63 +12,17 @@
 #include <functional>
 #include <string>
 
+#include "BenchCommon.h"
+
 #include "framework/DirectTextWriter.h"
 #include "framework/OrvXml.h"
 #include "framework/TempFile.h"
 #include "framework/XlsxBase.h"
 #include "framework/XmlDom.h"
 
-namespace {
 
-std::string ColumnName(int column) {
-  std::string name;
-  for (++column; column > 0; column = (column - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (column - 1) % 26));
-  return name;
-}
-
-// 100,000 rows of 10 cells: numbers, shared strings, texts, a formula now and then.
-std::string MakeWorksheet(int rows, int columns) {
-  std::string s =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-      "<dimension ref=\"A1:J100000\"/><sheetData>";
-  s.reserve(static_cast<size_t>(rows) * columns * 40);
-  for (int r = 1; r <= rows; ++r) {
-    const std::string row = std::to_string(r);
-    s += "<row r=\"" + row + "\" spans=\"1:" + std::to_string(columns) + "\">";
-    for (int c = 0; c < columns; ++c) {
-      const std::string ref = ColumnName(c) + row;
-      switch (c % 4) {
-        case 0: s += "<c r=\"" + ref + "\"><v>" + std::to_string(r * 7 + c) + "</v></c>"; break;
-        case 1: s += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string((r + c) % 5000) + "</v></c>"; break;
-        case 2: s += "<c r=\"" + ref + "\" s=\"3\"><v>" + std::to_string(r) + ".25</v></c>"; break;
-        default:
-          if (r % 10 == 0) {
-            s += "<c r=\"" + ref + "\"><f>SUM(A" + row + ":C" + row + ")</f><v>" + std::to_string(r * 3) + "</v></c>";
-          } else {
-            s += "<c r=\"" + ref + "\" t=\"str\"><v>Text &amp; more \xC3\xA9 " + row + "</v></c>";
-          }
-      }
-    }
-    s += "</row>";
-  }
-  s += "</sheetData></worksheet>";
-  return s;
-}
-
-double BestSeconds(int runs, const std::function<void()>& work) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    best = std::min(best, elapsed.count());
-  }
-  return best;
-}
-
-}  // namespace
+using TabuloBench::BestSeconds;
+using TabuloBench::MakeWorksheet;
 
 int main() {
   using namespace Tabulo;

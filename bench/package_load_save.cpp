@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchCommon.h"
+
 #include <pugixml.hpp>
 
 #include "package/PartTemplates.h"
@@ -25,46 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string ColumnName(int column) {
-  std::string name;
-  for (++column; column > 0; column = (column - 1) / 26)
-    name.insert(name.begin(), static_cast<char>('A' + (column - 1) % 26));
-  return name;
-}
-
-std::string MakeWorksheet(int rows, int columns, int strings) {
-  std::string s =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-      "<dimension ref=\"A1:" +
-      ColumnName(columns - 1) + std::to_string(rows) +
-      "\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
-      "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData>";
-  s.reserve(static_cast<size_t>(rows) * columns * 32);
-  for (int r = 1; r <= rows; ++r) {
-    const std::string row = std::to_string(r);
-    s += "<row r=\"" + row + "\" spans=\"1:" + std::to_string(columns) + "\">";
-    for (int c = 0; c < columns; ++c) {
-      const std::string ref = ColumnName(c) + row;
-      switch (c % 4) {
-        case 0: s += "<c r=\"" + ref + "\"><v>" + std::to_string(r * 7 + c) + "</v></c>"; break;
-        case 1: s += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string((r + c) % strings) + "</v></c>"; break;
-        case 2: s += "<c r=\"" + ref + "\"><v>" + std::to_string(r) + ".25</v></c>"; break;
-        default:
-          if (r % 10 == 0)
-            s += "<c r=\"" + ref + "\"><f>SUM(A" + row + ":C" + row + ")</f><v>" + std::to_string(r * 3) + "</v></c>";
-          else
-            s += "<c r=\"" + ref + "\"><v>" + std::to_string(-r) + "</v></c>";
-      }
-    }
-    s += "</row>";
-  }
-  s += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
-       "footer=\"0.3\"/></worksheet>";
-  return s;
 }
 
 std::string MakeSharedStrings(int strings) {
@@ -80,7 +42,7 @@ bool MakePackage(const std::string& path) {
   Tabulo::CXlsxZip zip;
   zip.CreateXmlx(2010);
   const int strings = 5000;
-  if (!zip.CreateXmlPart("xl/worksheets/sheet1.xml", std::nullopt, MakeWorksheet(100000, 10, strings)))
+  if (!zip.CreateXmlPart("xl/worksheets/sheet1.xml", std::nullopt, TabuloBench::MakeWorksheet(100000, 10, strings)))
     return false;
   if (!zip.CreateXmlPart("xl/sharedStrings.xml", std::nullopt, MakeSharedStrings(strings))) return false;
 
