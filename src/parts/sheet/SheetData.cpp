@@ -188,8 +188,7 @@ void CT_c::ReadChild(const CXlsxNode& node) {
 int32_t CT_c::GetElementData(const CXlsxNode* node) {
   if (!node) return 0;
   SetNameFromNode(node);
-  m_arrAttr.reserve(2);
-  int32_t result = ForEachAttribute(*this, node, [this](std::string_view name, std::string_view value) {
+    int32_t result = ForEachAttribute(*this, node, [this](std::string_view name, std::string_view value) {
     if (name == "r") BindAttribute(name, value, m_strR);
     else if (name == "s") BindAttribute(name, value, m_strS);
     else if (name == "t") BindAttribute(name, value, m_strT);
@@ -206,8 +205,7 @@ int32_t CT_c::GetElementData(const CXlsxNode* node) {
 
 int32_t CT_c::ReadText(COrvXml& reader) {
   SetNameFromReader(*this, reader);
-  m_arrAttr.reserve(2);
-  ReadAttributesFromText(*this, reader, [this](std::string_view name, std::string_view value) {
+    ReadAttributesFromText(*this, reader, [this](std::string_view name, std::string_view value) {
     if (name == "r") BindAttribute(name, value, m_strR);
     else if (name == "s") BindAttribute(name, value, m_strS);
     else if (name == "t") BindAttribute(name, value, m_strT);
@@ -409,7 +407,7 @@ int32_t CT_sheetData::GetElementData(const CXlsxNode* node) {
 
 int32_t CT_sheetData::ReadText(COrvXml& reader) {
   m_pReader = &reader;
-  if (m_strName.empty()) m_strName = "sheetData";
+  if (GetName().empty()) SetName("sheetData");
   return ReadRows() ? 1 : 0;
 }
 
@@ -430,7 +428,7 @@ bool CT_sheetData::ReadRows() {
     m_pReader = nullptr;
     return false;
   }
-  m_strName = reader.Current().nameText;
+  SetName(reader.Current().nameText);
   ReadAttributesFromText(*this, reader, [](std::string_view, std::string_view) { return false; });
   m_nLastRow = -1;
   ForEachChildFromText(reader, [this, &reader](const COrvXml::NodeRecord& node) {
