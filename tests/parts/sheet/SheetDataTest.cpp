@@ -60,9 +60,9 @@ TEST(SheetDataText, NativeValueOnlyForNumbersAndStringPositions) {
     if (c.native) {
       EXPECT_EQ(cell->m_nNative, c.value) << c.cell;
       EXPECT_EQ(cell->GetChildSlotCount(), 0) << c.cell;
-      EXPECT_EQ(cell->m_pV, nullptr) << c.cell;
+      EXPECT_EQ(cell->GetV(), nullptr) << c.cell;
     } else if (std::string(c.cell).find("<v>") != std::string::npos) {
-      ASSERT_NE(cell->m_pV, nullptr) << c.cell;
+      ASSERT_NE(cell->GetV(), nullptr) << c.cell;
     }
     // Whatever the form, the text comes back as it was.
     EXPECT_NE(sheet.text().find(std::string("<row r=\"1\">") + c.cell), std::string::npos)
@@ -86,10 +86,10 @@ TEST(SheetDataText, PositionsFromReferencesAndFromThePreviousElement) {
   EXPECT_EQ(sheet.cell(1, 0)->m_nCol, 2);
   EXPECT_EQ(sheet.cell(1, 1)->m_nCol, 3);
   EXPECT_EQ(sheet.cell(1, 2)->m_nCol, 4);  // "Q" is no cell reference
-  EXPECT_EQ(sheet.cell(1, 2)->m_strR, "E5");
+  EXPECT_EQ(sheet.cell(1, 2)->GetR(), "E5");
   EXPECT_EQ(data.GetRowAt(3)->m_strR, "7");  // "0" is no row number
   EXPECT_EQ(data.GetRowAt(4)->m_strR, "8");
-  EXPECT_EQ(sheet.cell(4, 0)->m_strR, "A8");
+  EXPECT_EQ(sheet.cell(4, 0)->GetR(), "A8");
   // The omitted references stay omitted in the text.
   EXPECT_NE(sheet.text().find("<sheetData><row><c><v>1</v></c></row>"), std::string::npos) << sheet.text();
 }
