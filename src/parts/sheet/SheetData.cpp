@@ -180,7 +180,15 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
   out += ' ';
   out += name;
   out += "=\"";
-  out += value;
+  for (char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
   out += '"';
 }
 
@@ -427,19 +435,52 @@ CT_sheetData* CT_row::GetSheetData() const { return dynamic_cast<CT_sheetData*>(
 
 CT_c* CT_row::GetCellAt(int32_t index) const { return static_cast<CT_c*>(GetMainChild(index)); }
 
+const CT_row::CTexts& CT_row::Texts() const {
+  MakeAttributes();
+  static const CTexts none;
+  return m_pTexts ? *m_pTexts : none;
+}
+
+CT_row::CTexts& CT_row::EditTexts() {
+  MakeAttributes();
+  if (!m_pTexts) m_pTexts = std::make_unique<CTexts>();
+  return *m_pTexts;
+}
+
+void CT_row::MakePendingAttributes() {
+  CTexts& texts = EditTexts();
+  if (m_nHas & kHasR) {
+    texts.r = IntToText(static_cast<int64_t>(m_nRow) + 1);
+    AddAttribute("r", texts.r, &texts.r);
+  }
+  if ((m_nHas & kHasSpans) && m_strSpans) AddAttribute("spans", *m_strSpans, &m_strSpans);
+  m_nHas = 0;
+}
+
+void CT_row::AppendPendingAttributes(std::string& out) const {
+  if (!HasPendingAttributes()) return;
+  if (m_nHas & kHasR) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(m_nRow) + 1).ptr;
+    AppendAttribute(out, "r", std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  if ((m_nHas & kHasSpans) && m_strSpans && !m_strSpans->empty()) AppendAttribute(out, "spans", *m_strSpans);
+}
+
 bool CT_row::BindKnown(std::string_view name, std::string_view value) {
-  if (name == "r") BindAttribute(name, value, m_strR);
-  else if (name == "s") BindAttribute(name, value, m_strS);
+  CTexts& texts = EditTexts();
+  if (name == "r") BindAttribute(name, value, texts.r);
+  else if (name == "s") BindAttribute(name, value, texts.s);
   else if (name == "spans") BindAttribute(name, value, m_strSpans);
-  else if (name == "collapsed") BindAttribute(name, value, m_strCollapsed);
-  else if (name == "customFormat") BindAttribute(name, value, m_strCustomFormat);
-  else if (name == "customHeight") BindAttribute(name, value, m_strCustomHeight);
-  else if (name == "hidden") BindAttribute(name, value, m_strHidden);
-  else if (name == "ht") BindAttribute(name, value, m_strHt);
-  else if (name == "outlineLevel") BindAttribute(name, value, m_strOutlineLevel);
-  else if (name == "ph") BindAttribute(name, value, m_strPh);
-  else if (name == "thickBot") BindAttribute(name, value, m_strThickBot);
-  else if (name == "thickTop") BindAttribute(name, value, m_strThickTop);
+  else if (name == "collapsed") BindAttribute(name, value, texts.collapsed);
+  else if (name == "customFormat") BindAttribute(name, value, texts.customFormat);
+  else if (name == "customHeight") BindAttribute(name, value, texts.customHeight);
+  else if (name == "hidden") BindAttribute(name, value, texts.hidden);
+  else if (name == "ht") BindAttribute(name, value, texts.ht);
+  else if (name == "outlineLevel") BindAttribute(name, value, texts.outlineLevel);
+  else if (name == "ph") BindAttribute(name, value, texts.ph);
+  else if (name == "thickBot") BindAttribute(name, value, texts.thickBot);
+  else if (name == "thickTop") BindAttribute(name, value, texts.thickTop);
   else return false;
   return true;
 }
@@ -463,7 +504,7 @@ int32_t CT_row::GetElementData(const CXlsxNode* node) {
   int32_t result = ForEachAttribute(*this, node, [this](std::string_view n, std::string_view v) {
     return BindKnown(n, v);
   });
-  bool fromR = ParseRowRef(m_strR, m_nRow);
+  bool fromR = ParseRowRef(Texts().r, m_nRow);
   if (CT_sheetData* sheetData = GetSheetData()) sheetData->PlaceRow(*this, fromR);
   else if (!fromR) m_nRow = -1;
   m_nLastColumn = -1;
@@ -478,8 +519,35 @@ int32_t CT_row::GetElementData(const CXlsxNode* node) {
 
 int32_t CT_row::ReadText(COrvXml& reader) {
   SetNameFromReader(*this, reader);
-  ReadAttributesFromText(*this, reader, [this](std::string_view n, std::string_view v) { return BindKnown(n, v); });
-  bool fromR = ParseRowRef(m_strR, m_nRow);
+  // The common row keeps r and spans in its fields only.
+  bool fields = true;
+  uint8_t has = 0;
+  int32_t number = 0;
+  for (size_t i = 0; fields && reader.GetAttribute(i); ++i) {
+    const std::string& name = reader.AttributeName();
+    const std::string& value = reader.AttributeValue();
+    if (name == "r" && has == 0) {
+      fields = ParseCanonicalIndex(value, number) && number >= 1 && number <= kLastRow + 1;
+      has |= kHasR;
+    } else if (name == "spans" && has < kHasSpans) {
+      fields = !value.empty() && value.find_first_not_of("0123456789: ") == std::string::npos;
+      if (fields) m_strSpans = value;
+      has |= kHasSpans;
+    } else {
+      fields = false;
+    }
+  }
+  bool fromR = false;
+  if (fields) {
+    m_nHas = has;
+    if (has != 0) SetAttributesPending(true);
+    fromR = (has & kHasR) != 0;
+    if (fromR) m_nRow = number - 1;
+  } else {
+    m_strSpans.reset();
+    ReadAttributesFromText(*this, reader, [this](std::string_view n, std::string_view v) { return BindKnown(n, v); });
+    fromR = ParseRowRef(Texts().r, m_nRow);
+  }
   if (CT_sheetData* sheetData = GetSheetData()) sheetData->PlaceRow(*this, fromR);
   else if (!fromR) m_nRow = -1;
   m_nLastColumn = -1;
@@ -488,6 +556,8 @@ int32_t CT_row::ReadText(COrvXml& reader) {
     if (node.nameText == "c") m_arrMain.push_back(std::make_unique<CT_c>(reader, this));
     else AddChildFromText(*this, reader);
   });
+  // The cells of a row are many, the rows more: no room is left unused.
+  if (!m_arrMain.empty()) m_arrMain.Get().shrink_to_fit();
   return 1;
 }
 
@@ -556,7 +626,7 @@ void CT_sheetData::PlaceRow(CT_row& row, bool fromR) {
   if (!fromR) {
     // An omitted or invalid reference follows the previous row.
     row.m_nRow = m_nLastRow < kLastRow ? m_nLastRow + 1 : kLastRow;
-    if (!row.m_strR.empty()) row.m_strR = IntToText(static_cast<int64_t>(row.m_nRow) + 1);
+    if (row.m_pTexts && !row.m_pTexts->r.empty()) row.m_pTexts->r = IntToText(static_cast<int64_t>(row.m_nRow) + 1);
   }
   m_nLastRow = row.m_nRow;
 }

@@ -155,7 +155,9 @@ class CT_c : public CXlsxBase {
   std::unique_ptr<CTexts> m_pTexts;
 };
 
-// One row "row".
+// One row "row". A row read from text whose attributes are only r and
+// spans, in that order and in the writers' form, keeps them in its fields
+// until something asks for its entries, as a cell does.
 class CT_row : public CXlsxBase {
  public:
   CT_row() = default;
@@ -176,24 +178,40 @@ class CT_row : public CXlsxBase {
   // the later one read stays. Answers true when anything changed.
   bool NormalizeCells();
 
-  std::string m_strCollapsed;
-  std::string m_strCustomFormat;
-  std::string m_strCustomHeight;
-  std::string m_strHidden;
-  std::string m_strHt;
-  std::string m_strOutlineLevel;
-  std::string m_strPh;
-  std::string m_strR;
-  std::string m_strS;
-  std::optional<std::string> m_strSpans;
-  std::string m_strThickBot;
-  std::string m_strThickTop;
+  // The texts of the attributes the class models other than spans (empty
+  // when absent). EditTexts makes the entries of a row read with pending
+  // attributes first, so that a changed text is written.
+  struct CTexts {
+    std::string collapsed;
+    std::string customFormat;
+    std::string customHeight;
+    std::string hidden;
+    std::string ht;
+    std::string outlineLevel;
+    std::string ph;
+    std::string r;
+    std::string s;
+    std::string thickBot;
+    std::string thickTop;
+  };
+  const CTexts& Texts() const;
+  CTexts& EditTexts();
+  const std::string& GetR() const { return Texts().r; }
+  void AppendPendingAttributes(std::string& out) const override;
+
   int32_t m_nRow = -1;        // 0-based
   int32_t m_nLastColumn = -1; // while reading: column of the last cell read
+  std::optional<std::string> m_strSpans;
+
+ protected:
+  void MakePendingAttributes() override;
 
  private:
   friend class CT_c;
   friend class CT_sheetData;
+  enum : uint8_t { kHasR = 1, kHasSpans = 2 };
+  uint8_t m_nHas = 0;  // kHasR, kHasSpans of a row with pending attributes
+  std::unique_ptr<CTexts> m_pTexts;
   bool BindKnown(std::string_view name, std::string_view value);
   // Gives a cell its position: from r, or after the previous cell.
   void PlaceCell(CT_c& cell, bool fromR);

@@ -87,8 +87,8 @@ TEST(SheetDataText, PositionsFromReferencesAndFromThePreviousElement) {
   EXPECT_EQ(sheet.cell(1, 1)->m_nCol, 3);
   EXPECT_EQ(sheet.cell(1, 2)->m_nCol, 4);  // "Q" is no cell reference
   EXPECT_EQ(sheet.cell(1, 2)->GetR(), "E5");
-  EXPECT_EQ(data.GetRowAt(3)->m_strR, "7");  // "0" is no row number
-  EXPECT_EQ(data.GetRowAt(4)->m_strR, "8");
+  EXPECT_EQ(data.GetRowAt(3)->GetR(), "7");  // "0" is no row number
+  EXPECT_EQ(data.GetRowAt(4)->GetR(), "8");
   EXPECT_EQ(sheet.cell(4, 0)->GetR(), "A8");
   // The omitted references stay omitted in the text.
   EXPECT_NE(sheet.text().find("<sheetData><row><c><v>1</v></c></row>"), std::string::npos) << sheet.text();
