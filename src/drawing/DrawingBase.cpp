@@ -44,7 +44,7 @@ int32_t CXlsxDrwBase::GetElementData(const CXlsxNode* node) {
     if (std::optional<std::string>* member = MatchAttribute(a.Name())) {
       // A second attribute for the same member (two "embed" names) takes the
       // member; the earlier one is kept as read, unbound.
-      for (CXlsxBaseAttr& earlier : m_arrAttr) {
+      for (CXlsxBaseAttr& earlier : AttributeList()) {
         if (earlier.member.Refers(member)) earlier.member = {};
       }
       BindAttribute(a.Name(), a.Value(), *member);
@@ -129,7 +129,7 @@ int32_t CXlsxDrwBase::SetElementData(const DOMPARAM_t* param, CXlsxElement* targ
 
   // Attributes: into the part's root element only the bound ones (it keeps
   // its own); a bound entry while its member holds a value.
-  for (const CXlsxBaseAttr& entry : m_arrAttr) {
+  for (const CXlsxBaseAttr& entry : Attributes()) {
     if (entry.strName.empty()) continue;
     const bool bound = entry.member.IsBound();
     if (!target && !bound) continue;
@@ -142,21 +142,21 @@ int32_t CXlsxDrwBase::SetElementData(const DOMPARAM_t* param, CXlsxElement* targ
   size_t slot = 0;
   size_t main = 0;
   for (uint8_t kind : m_arrOrder) {
-    if (kind == 1 && slot < m_arrChild.size()) {
-      if (WriteSlot(param, into, m_arrChild[slot++].get()) == 0) return 0;
+    if (kind == 1 && slot < ChildSlotList().size()) {
+      if (WriteSlot(param, into, ChildSlotList()[slot++].get()) == 0) return 0;
     } else if (kind == 0 && main < m_arrMain.size()) {
       if (WriteMain(param, into, m_arrMain[main++].get()) == 0) return 0;
     }
   }
-  for (; slot < m_arrChild.size(); ++slot) {
-    if (WriteSlot(param, into, m_arrChild[slot].get()) == 0) return 0;
+  for (; slot < ChildSlotList().size(); ++slot) {
+    if (WriteSlot(param, into, ChildSlotList()[slot].get()) == 0) return 0;
   }
   for (; main < m_arrMain.size(); ++main) {
     if (WriteMain(param, into, m_arrMain[main].get()) == 0) return 0;
   }
 
-  if (!m_strText.empty()) {
-    if (into->AppendText(param->pDocument, std::string_view(m_strText)) != kDomOk) return 0;
+  if (!GetText().empty()) {
+    if (into->AppendText(param->pDocument, std::string_view(GetText())) != kDomOk) return 0;
   }
   return 1;
 }

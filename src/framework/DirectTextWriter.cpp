@@ -4,6 +4,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/CellAddress.h"
 #include "framework/TempFile.h"
@@ -126,7 +128,14 @@ class CTextWriter {
     }
     Put("<");
     Put(name);
-    for (const CXlsxBaseAttr& entry : element.Attributes()) {
+    if (element.HasPendingAttributes()) {
+      // Attributes still in the class's fields: written from them, without
+      // making the entries.
+      m_attributes.clear();
+      element.AppendPendingAttributes(m_attributes);
+      Put(m_attributes);
+    }
+    for (const CXlsxBaseAttr& entry : element.HasPendingAttributes() ? kNoAttributes : element.Attributes()) {
       if (entry.strName.empty()) continue;
       const std::string_view value = entry.CurrentValue();
       // An empty bound member removes the attribute; an unbound entry is
@@ -184,7 +193,7 @@ class CTextWriter {
       if ((child->GetWriteFlags() & kWriteOmitWhenEmpty) && child->GetMainChildCount() == 0) continue;
       Element(*child, depth + 1);
     }
-    for (const std::unique_ptr<CXlsxBase>& child : element.MainChildren()) {
+    for (const std::unique_ptr<CXlsxBase>& child : std::as_const(element).MainChildren()) {
       if (!m_ok) return;
       if (!child) continue;
       if (depth == 1 && child->GetName() == "row" && child->GetMainChildCount() > 0) UpdateSpans(*child);
@@ -247,7 +256,9 @@ class CTextWriter {
   COrvXml& m_reader;
   CXlsTemporaryFile& m_file;
   std::string m_scratch;
+  std::string m_attributes;
   bool m_ok = true;
+  static inline const std::vector<CXlsxBaseAttr> kNoAttributes{};
 };
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "framework/CellAddress.h"
 #include "framework/TextUtil.h"
 
+#include <mutex>
+#include <unordered_set>
+
 namespace Tabulo {
 
 // --- CSortArray ----------------------------------------------------------------
@@ -20,6 +23,36 @@ std::string_view LocalPart(std::string_view name) {
 
 bool MatchLocalName(std::string_view nodeName, std::string_view knownName) {
   return nodeName == knownName || LocalPart(nodeName) == LocalPart(knownName);
+}
+
+// --- name pool ----------------------------------------------------------------------
+
+namespace {
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+struct NameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+};
+}  // namespace
+
+const std::string* EmptyXlsxName() {
+  static const std::string empty;
+  return &empty;
+}
+
+const std::string* InternXlsxName(std::string_view name) {
+  if (name.empty()) return EmptyXlsxName();
+  // The pool is never shrunk: its strings are referred to by elements of
+  // any thread. Nodes of an unordered set keep their address.
+  static std::mutex lock;
+  static std::unordered_set<std::string, NameHash, NameEqual> pool;
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = pool.find(name);
+  if (it == pool.end()) it = pool.emplace(name).first;
+  return &*it;
 }
 
 // --- CXlsxAttrMember -------------------------------------------------------------
@@ -45,24 +78,65 @@ CXlsxBase::~CXlsxBase() { DeleteAll(); }
 void CXlsxBase::InitMembers() {
   m_bModified = 0;
   m_nWriteFlags = 0;
-  m_pBoundElement = nullptr;
-  m_pOwnedBound.reset();
+  if (m_pData) {
+    m_pData->bound = nullptr;
+    m_pData->owned.reset();
+  }
   m_pParent = nullptr;
 }
 
 void CXlsxBase::SetParent(CXlsxBase* parent, const std::optional<std::string_view>& name) {
   m_pParent = parent;
-  if (name) m_strName = std::string(*name);
+  if (name) m_pName = InternXlsxName(*name);
 }
 
 void CXlsxBase::SetNameFromNode(const CXlsxNode* node) {
-  if (node && node->Name()) m_strName = *node->Name();
+  if (node && node->Name()) m_pName = InternXlsxName(*node->Name());
 }
 
 void CXlsxBase::DeleteAll() {
   m_arrMain.clear();
-  m_arrAttr.clear();
-  m_arrChild.clear();
+  if (m_pData) {
+    m_pData->attributes.clear();
+    m_pData->slots.clear();
+  }
+  m_bPendingAttr = 0;
+}
+
+const std::string& CXlsxBase::GetText() const { return m_pData ? m_pData->text : *EmptyXlsxName(); }
+
+void CXlsxBase::SetText(std::string text) {
+  if (!m_pData && text.empty()) return;
+  Data().text = std::move(text);
+}
+
+void CXlsxBase::MakeAttributes() const {
+  if (!m_bPendingAttr) return;
+  // The entries are made on demand behind the accessors; to the caller the
+  // element's attributes do not change.
+  auto* self = const_cast<CXlsxBase*>(this);
+  self->m_bPendingAttr = 0;
+  self->MakePendingAttributes();
+}
+
+void CXlsxBase::MakePendingAttributes() {}
+
+void CXlsxBase::AppendPendingAttributes(std::string&) const {}
+
+const std::vector<CXlsxBaseAttr>& CXlsxBase::Attributes() const {
+  MakeAttributes();
+  static const std::vector<CXlsxBaseAttr> none;
+  return m_pData ? m_pData->attributes : none;
+}
+
+std::vector<CXlsxBaseAttr>& CXlsxBase::AttributeList() {
+  MakeAttributes();
+  return Data().attributes;
+}
+
+const std::vector<std::unique_ptr<CXlsxBase>>& CXlsxBase::ChildSlotList() const {
+  static const std::vector<std::unique_ptr<CXlsxBase>> none;
+  return m_pData ? m_pData->slots : none;
 }
 
 bool CXlsxBase::GetNativeCellValue(int64_t*) const { return false; }
@@ -85,8 +159,9 @@ int32_t CXlsxBase::GetCellColumn() const {
 
 int32_t CXlsxBase::AddAttribute(std::string_view name, std::string_view value, CXlsxAttrMember member,
                                 int32_t replace, int32_t position) {
+  std::vector<CXlsxBaseAttr>& list = AttributeList();
   if (replace != 0) {
-    for (CXlsxBaseAttr& entry : m_arrAttr) {
+    for (CXlsxBaseAttr& entry : list) {
       if (entry.strName == name) {
         entry.member = member;
         return 1;
@@ -94,18 +169,21 @@ int32_t CXlsxBase::AddAttribute(std::string_view name, std::string_view value, C
     }
   }
   CXlsxBaseAttr entry{std::string(name), std::string(value), member};
-  if (position < 0 || static_cast<size_t>(position) >= m_arrAttr.size()) {
-    m_arrAttr.push_back(std::move(entry));
+  if (position < 0 || static_cast<size_t>(position) >= list.size()) {
+    list.push_back(std::move(entry));
   } else {
-    m_arrAttr.insert(m_arrAttr.begin() + position, std::move(entry));
+    list.insert(list.begin() + position, std::move(entry));
   }
   return 1;
 }
 
 int32_t CXlsxBase::DeleteAttribute(std::string_view name) {
-  for (auto it = m_arrAttr.begin(); it != m_arrAttr.end(); ++it) {
+  MakeAttributes();
+  if (!m_pData) return 0;
+  std::vector<CXlsxBaseAttr>& list = m_pData->attributes;
+  for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->strName == name) {
-      m_arrAttr.erase(it);
+      list.erase(it);
       return 1;
     }
   }
@@ -113,7 +191,7 @@ int32_t CXlsxBase::DeleteAttribute(std::string_view name) {
 }
 
 const CXlsxBaseAttr* CXlsxBase::FindAttribute(std::string_view name) const {
-  for (const CXlsxBaseAttr& entry : m_arrAttr) {
+  for (const CXlsxBaseAttr& entry : Attributes()) {
     if (entry.strName == name) return &entry;
   }
   return nullptr;
@@ -123,10 +201,12 @@ const CXlsxBaseAttr* CXlsxBase::FindAttribute(std::string_view name) const {
 
 int32_t CXlsxBase::FindChildSlot(std::string_view name) const {
   if (name.empty()) return -1;
-  for (size_t i = 0; i < m_arrChild.size(); ++i) {
-    const CXlsxBase* slot = m_arrChild[i].get();
-    const CXlsxBase* element = slot->m_pBoundElement ? slot->m_pBoundElement : slot;
-    if (element->m_strName == name) return static_cast<int32_t>(i);
+  const auto& slots = ChildSlotList();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const CXlsxBase* slot = slots[i].get();
+    const CXlsxBase* bound = slot->GetBoundElement();
+    const CXlsxBase* element = bound ? bound : slot;
+    if (element->GetName() == name) return static_cast<int32_t>(i);
   }
   return -1;
 }
@@ -134,10 +214,11 @@ int32_t CXlsxBase::FindChildSlot(std::string_view name) const {
 int32_t CXlsxBase::PlaceSlot(std::unique_ptr<CXlsxBase> holder, int32_t position, int32_t after) {
   int64_t at = position;
   if (position >= 0 && after != 0) at = static_cast<int64_t>(position) + 1;
-  if (at < 0 || static_cast<size_t>(at) >= m_arrChild.size()) {
-    m_arrChild.push_back(std::move(holder));
+  std::vector<std::unique_ptr<CXlsxBase>>& slots = ChildSlots();
+  if (at < 0 || static_cast<size_t>(at) >= slots.size()) {
+    slots.push_back(std::move(holder));
   } else {
-    m_arrChild.insert(m_arrChild.begin() + at, std::move(holder));
+    slots.insert(slots.begin() + at, std::move(holder));
   }
   return 1;
 }
@@ -146,8 +227,7 @@ int32_t CXlsxBase::AddChild(const CXlsxNode* node, std::unique_ptr<CXlsxBase> bo
                             int32_t after) {
   auto holder = std::make_unique<CXlsxBase>(node, this);
   if (bound) {
-    holder->m_pOwnedBound = std::move(bound);
-    holder->m_pBoundElement = holder->m_pOwnedBound.get();
+    holder->SetBoundElement(std::move(bound));
   } else if (node) {
     holder->ReadGeneric(node);
   }
@@ -158,7 +238,7 @@ int32_t CXlsxBase::AddChild(const CXlsxNode* node, std::unique_ptr<CXlsxBase> bo
 int32_t CXlsxBase::AddChildRef(const CXlsxNode* node, CXlsxBase* bound, int32_t position, int32_t after) {
   auto holder = std::make_unique<CXlsxBase>(node, this);
   if (bound) {
-    holder->m_pBoundElement = bound;
+    holder->Data().bound = bound;
   } else if (node) {
     holder->ReadGeneric(node);
   }
@@ -174,9 +254,11 @@ CXlsxBase* CXlsxBase::AddNewChild(std::string_view name) {
 
 int32_t CXlsxBase::RemoveChildSlot(const CXlsxBase* element) {
   if (!element) return 0;
-  for (auto it = m_arrChild.begin(); it != m_arrChild.end(); ++it) {
-    if (it->get() == element || (*it)->m_pBoundElement == element) {
-      m_arrChild.erase(it);
+  if (!m_pData) return 0;
+  std::vector<std::unique_ptr<CXlsxBase>>& slots = m_pData->slots;
+  for (auto it = slots.begin(); it != slots.end(); ++it) {
+    if (it->get() == element || (*it)->GetBoundElement() == element) {
+      slots.erase(it);
       return 1;
     }
   }
@@ -184,19 +266,22 @@ int32_t CXlsxBase::RemoveChildSlot(const CXlsxBase* element) {
 }
 
 CXlsxBase* CXlsxBase::GetChildSlot(int32_t index) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_arrChild.size()) return nullptr;
-  return m_arrChild[static_cast<size_t>(index)].get();
+  if (index < 0 || index >= GetChildSlotCount()) return nullptr;
+  return m_pData->slots[static_cast<size_t>(index)].get();
 }
 
 CXlsxBase* CXlsxBase::GetSlotElement(int32_t index) const {
   CXlsxBase* slot = GetChildSlot(index);
   if (!slot) return nullptr;
-  return slot->m_pBoundElement ? slot->m_pBoundElement : slot;
+  CXlsxBase* bound = slot->GetBoundElement();
+  return bound ? bound : slot;
 }
 
 void CXlsxBase::SetBoundElement(std::unique_ptr<CXlsxBase> bound) {
-  m_pOwnedBound = std::move(bound);
-  m_pBoundElement = m_pOwnedBound.get();
+  if (!bound && !m_pData) return;
+  CXlsxBaseData& data = Data();
+  data.owned = std::move(bound);
+  data.bound = data.owned.get();
 }
 
 // --- main children ------------------------------------------------------------------
@@ -207,11 +292,11 @@ CXlsxBase* CXlsxBase::GetMainChild(int32_t index) const {
 }
 
 int32_t CXlsxBase::InsertMainChild(std::unique_ptr<CXlsxBase> element, int32_t position) {
-  return InsertAt(std::move(element), position, m_arrMain);
+  return InsertAt(std::move(element), position, m_arrMain.Get());
 }
 
 int32_t CXlsxBase::InsertMainChildSorted(std::unique_ptr<CXlsxBase> element) {
-  return InsertSorted(std::move(element), m_arrMain);
+  return InsertSorted(std::move(element), m_arrMain.Get());
 }
 
 bool CXlsxBase::DeleteMainChildren(int32_t first, int32_t count) {
@@ -229,7 +314,7 @@ CXlsxBase* CXlsxBase::DeleteMainChildrenByName(std::string_view name) {
   int32_t run = 0;
   for (size_t i = 0; i < m_arrMain.size(); ++i) {
     const CXlsxBase* child = m_arrMain[i].get();
-    bool match = child && !child->m_strName.empty() && child->m_strName == name;
+    bool match = child && !child->GetName().empty() && child->GetName() == name;
     if (match) {
       if (first < 0) {
         first = static_cast<int32_t>(i);
@@ -263,28 +348,30 @@ std::unique_ptr<CXlsxBase> CXlsxBase::Clone(const CXlsxBase& source, CXlsxBase* 
   auto copy = std::make_unique<CXlsxBase>();
   copy->m_bModified = source.m_bModified;
   copy->m_nWriteFlags = source.m_nWriteFlags;
-  copy->m_strName = source.m_strName;
-  copy->m_strText = source.m_strText;
+  copy->m_pName = source.m_pName;
+  copy->SetText(source.GetText());
   copy->m_pParent = parent;
-  copy->m_arrAttr.reserve(source.m_arrAttr.size());
-  for (const CXlsxBaseAttr& entry : source.m_arrAttr) {
-    copy->m_arrAttr.push_back({entry.strName, std::string(entry.CurrentValue()), {}});
+  const std::vector<CXlsxBaseAttr>& attributes = source.Attributes();
+  if (!attributes.empty()) {
+    std::vector<CXlsxBaseAttr>& list = copy->Data().attributes;
+    list.reserve(attributes.size());
+    for (const CXlsxBaseAttr& entry : attributes) list.push_back({entry.strName, std::string(entry.CurrentValue()), {}});
   }
   // A bound typed child stands, in the copy, as a generic clone with the same
   // parent as its placeholder.
-  if (source.m_pBoundElement) copy->SetBoundElement(Clone(*source.m_pBoundElement, parent));
-  for (const auto& slot : source.m_arrChild) {
-    if (slot) copy->m_arrChild.push_back(Clone(*slot, copy.get()));
+  if (const CXlsxBase* bound = source.GetBoundElement()) copy->SetBoundElement(Clone(*bound, parent));
+  for (const auto& slot : source.ChildSlotList()) {
+    if (slot) copy->ChildSlots().push_back(Clone(*slot, copy.get()));
   }
   for (const auto& child : source.m_arrMain) {
     if (child) copy->m_arrMain.push_back(Clone(*child, copy.get()));
   }
   // A cell's native value lives in the typed class; give the clone its "v".
   int64_t native = 0;
-  if (copy->m_strText.empty() && copy->m_arrMain.empty() && source.m_strName == "c" &&
+  if (copy->GetText().empty() && copy->m_arrMain.empty() && source.GetName() == "c" &&
       source.GetNativeCellValue(&native)) {
     CXlsxBase* v = copy->AddNewChild("v");
-    v->m_strText = IntToText(native);
+    v->SetText(IntToText(native));
   }
   return copy;
 }
@@ -292,16 +379,16 @@ std::unique_ptr<CXlsxBase> CXlsxBase::Clone(const CXlsxBase& source, CXlsxBase* 
 void CXlsxBase::CopyFrom(const CXlsxBase* source) {
   if (!source || source == this) return;
   m_bModified = source->m_bModified;
-  m_strName = source->m_strName;
-  m_strText = source->m_strText;
+  m_pName = source->m_pName;
+  SetText(source->GetText());
   m_pParent = nullptr;
-  if (source->m_pBoundElement) SetBoundElement(Clone(*source->m_pBoundElement, nullptr));
-  for (const CXlsxBaseAttr& entry : source->m_arrAttr) m_arrAttr.push_back({entry.strName, entry.strValue, {}});
-  for (const auto& slot : source->m_arrChild) {
+  if (const CXlsxBase* bound = source->GetBoundElement()) SetBoundElement(Clone(*bound, nullptr));
+  for (const CXlsxBaseAttr& entry : source->Attributes()) AttributeList().push_back({entry.strName, entry.strValue, {}});
+  for (const auto& slot : source->ChildSlotList()) {
     if (!slot) continue;
     std::unique_ptr<CXlsxBase> copy = Clone(*slot, this);
-    if (copy->m_pBoundElement) copy->m_pBoundElement->m_pParent = this;
-    m_arrChild.push_back(std::move(copy));
+    if (CXlsxBase* bound = copy->GetBoundElement()) bound->m_pParent = this;
+    ChildSlots().push_back(std::move(copy));
   }
 }
 

@@ -155,6 +155,91 @@ bool MatchLocalName(std::string_view nodeName, std::string_view knownName);
 // Write-flags bit 0: leave the element out while it has no main children.
 constexpr uint8_t kWriteOmitWhenEmpty = 1;
 
+// --- lazily allocated storage ---------------------------------------------------------
+
+// A vector that costs one pointer while it is empty: the vector itself is
+// made on the first insertion and freed by clear(). It answers the members
+// of std::vector that element classes use; Get() gives the vector itself.
+template <class T>
+class CXlsxLazyVector {
+ public:
+  using Vector = std::vector<T>;
+  using value_type = T;
+  using size_type = typename Vector::size_type;
+  using iterator = typename Vector::iterator;
+  using const_iterator = typename Vector::const_iterator;
+  using reference = T&;
+  using const_reference = const T&;
+
+  CXlsxLazyVector() = default;
+  CXlsxLazyVector(const CXlsxLazyVector&) = delete;
+  CXlsxLazyVector& operator=(const CXlsxLazyVector&) = delete;
+  CXlsxLazyVector& operator=(Vector&& items) {
+    if (items.empty()) m_p.reset();
+    else Get() = std::move(items);
+    return *this;
+  }
+
+  Vector& Get() {
+    if (!m_p) m_p = std::make_unique<Vector>();
+    return *m_p;
+  }
+  const Vector& Get() const { return m_p ? *m_p : Empty(); }
+  operator Vector&() { return Get(); }
+  operator const Vector&() const { return Get(); }
+
+  bool empty() const { return !m_p || m_p->empty(); }
+  size_type size() const { return m_p ? m_p->size() : 0; }
+  iterator begin() { return m_p ? m_p->begin() : iterator(); }
+  iterator end() { return m_p ? m_p->end() : iterator(); }
+  const_iterator begin() const { return Get().begin(); }
+  const_iterator end() const { return Get().end(); }
+  T& operator[](size_type i) { return (*m_p)[i]; }
+  const T& operator[](size_type i) const { return (*m_p)[i]; }
+  T& front() { return m_p->front(); }
+  const T& front() const { return m_p->front(); }
+  T& back() { return m_p->back(); }
+  const T& back() const { return m_p->back(); }
+  void push_back(T&& item) { Get().push_back(std::move(item)); }
+  void push_back(const T& item) { Get().push_back(item); }
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    return Get().emplace_back(std::forward<Args>(args)...);
+  }
+  iterator insert(const_iterator at, T&& item) { return Get().insert(at, std::move(item)); }
+  iterator erase(const_iterator at) { return m_p->erase(at); }
+  iterator erase(const_iterator first, const_iterator last) { return m_p->erase(first, last); }
+  void reserve(size_type n) { Get().reserve(n); }
+  void clear() { m_p.reset(); }
+
+ private:
+  static const Vector& Empty() {
+    static const Vector empty;
+    return empty;
+  }
+  std::unique_ptr<Vector> m_p;
+};
+
+class CXlsxBase;
+
+// What an element holds besides its name, parent and main children; made
+// only for an element that has text, attributes, child slots or a bound
+// element, so that a bare element costs a few pointers.
+struct CXlsxBaseData {
+  std::string text;
+  std::vector<CXlsxBaseAttr> attributes;
+  std::vector<std::unique_ptr<CXlsxBase>> slots;  // child slots
+  CXlsxBase* bound = nullptr;                     // in a placeholder
+  std::unique_ptr<CXlsxBase> owned;               // when the slot owns it
+};
+
+// Element and attribute names are few and repeat in every element: each is
+// kept once, process-wide, and elements point at it. Answers the stable copy
+// of the name (the same object for equal names; empty names share one).
+const std::string* InternXlsxName(std::string_view name);
+// The shared empty name.
+const std::string* EmptyXlsxName();
+
 // --- CXlsxBase -----------------------------------------------------------------
 
 class CXlsxBase : public CSortArray {
@@ -233,7 +318,7 @@ class CXlsxBase : public CSortArray {
     member = std::string(value);
     AddAttribute(name, value, &member, 0, -1);
   }
-  const std::vector<CXlsxBaseAttr>& Attributes() const { return m_arrAttr; }
+  const std::vector<CXlsxBaseAttr>& Attributes() const;
   const CXlsxBaseAttr* FindAttribute(std::string_view name) const;
 
   // --- child slots ---
@@ -263,12 +348,12 @@ class CXlsxBase : public CSortArray {
   CT_color* AddColor(const CColorDefine* key, std::optional<std::string_view> name = std::nullopt);
   // Removes the slot that is or holds the element; 1 when found, else 0.
   int32_t RemoveChildSlot(const CXlsxBase* element);
-  int32_t GetChildSlotCount() const { return static_cast<int32_t>(m_arrChild.size()); }
+  int32_t GetChildSlotCount() const { return m_pData ? static_cast<int32_t>(m_pData->slots.size()) : 0; }
   // The placeholder at index, or null.
   CXlsxBase* GetChildSlot(int32_t index) const;
   // The element a slot stands for: its bound element, else the placeholder.
   CXlsxBase* GetSlotElement(int32_t index) const;
-  CXlsxBase* GetBoundElement() const { return m_pBoundElement; }
+  CXlsxBase* GetBoundElement() const { return m_pData ? m_pData->bound : nullptr; }
   // Makes this placeholder hold a new bound element (the old one, if owned,
   // is deleted).
   void SetBoundElement(std::unique_ptr<CXlsxBase> bound);
@@ -277,11 +362,11 @@ class CXlsxBase : public CSortArray {
   int32_t GetMainChildCount() const { return static_cast<int32_t>(m_arrMain.size()); }
   CXlsxBase* GetFirstChild() const { return m_arrMain.empty() ? nullptr : m_arrMain.front().get(); }
   CXlsxBase* GetMainChild(int32_t index) const;
-  std::vector<std::unique_ptr<CXlsxBase>>& MainChildren() { return m_arrMain; }
-  const std::vector<std::unique_ptr<CXlsxBase>>& MainChildren() const { return m_arrMain; }
+  std::vector<std::unique_ptr<CXlsxBase>>& MainChildren() { return m_arrMain.Get(); }
+  const std::vector<std::unique_ptr<CXlsxBase>>& MainChildren() const { return m_arrMain.Get(); }
   // Search and insert with this element's Compare, over the main children or
   // over a lookup index of the same element (not owning).
-  int32_t SearchMainChild(const CXlsxBase* key, int32_t mode) const { return Search(key, mode, m_arrMain); }
+  int32_t SearchMainChild(const CXlsxBase* key, int32_t mode) const { return Search(key, mode, m_arrMain.Get()); }
   int32_t SearchMainChild(const CXlsxBase* key, int32_t mode, const std::vector<CXlsxBase*>& index) const {
     return Search(key, mode, index);
   }
@@ -315,28 +400,54 @@ class CXlsxBase : public CSortArray {
   void CopyFrom(const CXlsxBase* source);
 
   // --- fields ---
-  const std::string& GetName() const { return m_strName; }
-  void SetName(std::string name) { m_strName = std::move(name); }
-  const std::string& GetText() const { return m_strText; }
-  void SetText(std::string text) { m_strText = std::move(text); }
+  const std::string& GetName() const { return *m_pName; }
+  void SetName(std::string name) { m_pName = InternXlsxName(name); }
+  const std::string& GetText() const;
+  void SetText(std::string text);
   CXlsxBase* GetParent() const { return m_pParent; }
   bool IsModified() const { return m_bModified != 0; }
   uint8_t GetWriteFlags() const { return m_nWriteFlags; }
   void SetWriteFlags(uint8_t flags) { m_nWriteFlags = flags; }
 
+  // --- attributes kept in a class's own fields ---
+  // A class may keep the attributes of an element in plain fields and make
+  // the entries only when something asks for them: it marks the element
+  // with SetAttributesPending(true), and MakePendingAttributes is run (once)
+  // before any access to the entries. The text writer asks such an element
+  // for the attribute text instead (AppendPendingAttributes).
+  bool HasPendingAttributes() const { return m_bPendingAttr != 0; }
+  // Makes the entries of a pending element now; nothing when none pending.
+  void MakeAttributes() const;
+  // The attributes of a pending element as markup, each " name=\"value\""
+  // with its value escaped, appended to out. Default: nothing.
+  virtual void AppendPendingAttributes(std::string& out) const;
+
  protected:
+  // Creates the entries of a pending element; runs with the pending mark
+  // already cleared. Default: nothing.
+  virtual void MakePendingAttributes();
+  void SetAttributesPending(bool pending) { m_bPendingAttr = pending ? 1 : 0; }
+  // The attribute entries and the child slots for classes that rearrange
+  // them (made when absent).
+  std::vector<CXlsxBaseAttr>& AttributeList();
+  std::vector<std::unique_ptr<CXlsxBase>>& ChildSlots() { return Data().slots; }
+  // The child slots as they stand (empty when none).
+  const std::vector<std::unique_ptr<CXlsxBase>>& ChildSlotList() const;
+
+  CXlsxBaseData& Data() {
+    if (!m_pData) m_pData = std::make_unique<CXlsxBaseData>();
+    return *m_pData;
+  }
+
+  CXlsxBase* m_pParent = nullptr;
+  const std::string* m_pName = EmptyXlsxName();
+  CXlsxLazyVector<std::unique_ptr<CXlsxBase>> m_arrMain;  // main children
+  std::unique_ptr<CXlsxBaseData> m_pData;                // text, attributes, slots, bound element
   uint8_t m_bModified = 0;
   uint8_t m_nWriteFlags = 0;
-  std::string m_strName;
-  std::string m_strText;
-  std::vector<CXlsxBaseAttr> m_arrAttr;
-  std::vector<std::unique_ptr<CXlsxBase>> m_arrChild;  // child slots
-  std::vector<std::unique_ptr<CXlsxBase>> m_arrMain;   // main children
-  CXlsxBase* m_pBoundElement = nullptr;                // in a placeholder
-  std::unique_ptr<CXlsxBase> m_pOwnedBound;            // when the slot owns it
-  CXlsxBase* m_pParent = nullptr;
 
  private:
+  uint8_t m_bPendingAttr = 0;
   int32_t PlaceSlot(std::unique_ptr<CXlsxBase> holder, int32_t position, int32_t after);
   void TakeNodeText(const CXlsxNode* node, CXlsxBase* holder);
   static std::unique_ptr<CXlsxBase> Clone(const CXlsxBase& source, CXlsxBase* parent);

@@ -33,10 +33,10 @@ int32_t CXlsxBase::ReadGeneric(const CXlsxNode* node) {
 // asked for text; a generic copy always keeps it.
 void CXlsxBase::TakeNodeText(const CXlsxNode* node, CXlsxBase* holder) {
   if (!node || !node->Node() || HasElementChild(node->Node())) return;
-  if (holder->m_pBoundElement) {
-    if (node->Text()) holder->m_pBoundElement->m_strText = *node->Text();
+  if (CXlsxBase* bound = holder->GetBoundElement()) {
+    if (node->Text()) bound->SetText(*node->Text());
   } else {
-    holder->m_strText = node->Text() ? *node->Text() : NodeTextContent(node->Node());
+    holder->SetText(node->Text() ? *node->Text() : NodeTextContent(node->Node()));
   }
 }
 
@@ -51,7 +51,7 @@ int32_t CXlsxBase::SetElementData(const DOMPARAM_t* param, CXlsxElement* target)
   // is how a class removes an attribute). An unbound entry is carried as it
   // was read, an empty value included: dropping it would lose attributes the
   // schema requires (typeface="" of a theme's or a drawing's fonts).
-  for (const CXlsxBaseAttr& entry : m_arrAttr) {
+  for (const CXlsxBaseAttr& entry : Attributes()) {
     if (entry.strName.empty()) continue;
     const bool bound = entry.member.IsBound();
     if (!target && !bound) continue;
@@ -61,12 +61,13 @@ int32_t CXlsxBase::SetElementData(const DOMPARAM_t* param, CXlsxElement* target)
   }
 
   // Child slots: a slot whose element answers other than 1 is left out.
-  for (const auto& slot : m_arrChild) {
+  for (const auto& slot : ChildSlotList()) {
     if (!slot) continue;
-    CXlsxBase* element = slot->m_pBoundElement ? slot->m_pBoundElement : slot.get();
+    CXlsxBase* bound = slot->GetBoundElement();
+    CXlsxBase* element = bound ? bound : slot.get();
     if ((element->m_nWriteFlags & kWriteOmitWhenEmpty) && element->m_arrMain.empty()) continue;
     CXlsxElement child;
-    if (child.CreateFromParam(param, element->m_strName) != kDomOk) return 0;
+    if (child.CreateFromParam(param, element->GetName()) != kDomOk) return 0;
     if (element->SetElementData(param, &child) == 1) {
       if (into->AppendChild(child) != kDomOk) return 0;
     }
@@ -76,17 +77,17 @@ int32_t CXlsxBase::SetElementData(const DOMPARAM_t* param, CXlsxElement* target)
   for (const auto& item : m_arrMain) {
     if (!item) continue;
     CXlsxElement child;
-    if (child.CreateFromParam(param, item->m_strName) != kDomOk) return 0;
+    if (child.CreateFromParam(param, item->GetName()) != kDomOk) return 0;
     if (item->SetElementData(param, &child) == 0) return 0;
     if (into->AppendChild(child) != kDomOk) return 0;
   }
 
   // Text, or a worksheet cell's native value as its "v" child.
-  if (!m_strText.empty()) {
-    if (into->AppendText(param->pDocument, std::string_view(m_strText)) != kDomOk) return 0;
+  if (!GetText().empty()) {
+    if (into->AppendText(param->pDocument, std::string_view(GetText())) != kDomOk) return 0;
   } else {
     int64_t native = 0;
-    if (m_arrMain.empty() && m_strName == "c" && GetNativeCellValue(&native)) {
+    if (m_arrMain.empty() && GetName() == "c" && GetNativeCellValue(&native)) {
       CXlsxElement v;
       if (v.CreateFromParam(param, "v") != kDomOk) return 0;
       if (v.AppendText(param->pDocument, std::string_view(IntToText(native))) != kDomOk) return 0;

@@ -99,7 +99,7 @@ int32_t CT_pageMargins::SetPageMargins(double Left, double Right, double Top, do
     if (m.value >= 0.0 && std::isfinite(m.value)) *m.member = dblToBstr(m.value);
     if (!*m.member) *m.member = std::string(m.fallback);
   }
-  m_arrAttr.clear();
+  AttributeList().clear();
   for (const Margin& m : margins) AddAttribute(m.name, **m.member, m.member);
   SetModify();
   return 1;
@@ -244,15 +244,15 @@ int32_t CT_headerFooter::SetElementData(const DOMPARAM_t* param, CXlsxElement* t
 }
 
 void CT_headerFooter::SortChildren() {
-  if (m_arrChild.empty()) return;
+  if (GetChildSlotCount() == 0) return;
   auto order = [](const std::unique_ptr<CXlsxBase>& slot) {
     const CXlsxBase* element = slot->GetBoundElement() ? slot->GetBoundElement() : slot.get();
     return HeaderFooterOrder(element->GetName());
   };
-  for (const auto& slot : m_arrChild) {
+  for (const auto& slot : ChildSlotList()) {
     if (auto* child = dynamic_cast<CT_COMMON_HeaderFooter*>(slot->GetBoundElement())) child->m_nOrder = order(slot);
   }
-  std::stable_sort(m_arrChild.begin(), m_arrChild.end(),
+  std::stable_sort(ChildSlots().begin(), ChildSlots().end(),
                    [&](const auto& a, const auto& b) { return order(a) < order(b); });
 }
 

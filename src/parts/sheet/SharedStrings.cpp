@@ -262,7 +262,7 @@ std::string CT_si::IndexText(bool& rich) const {
 int32_t CT_si::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
   if (m_nCompact == kElements || !param || !target) return CXlsxBase::SetElementData(param, target);
   // The compact form has no child slots: write its elements from the fields.
-  for (const CXlsxBaseAttr& entry : m_arrAttr) {
+  for (const CXlsxBaseAttr& entry : Attributes()) {
     if (!entry.strName.empty() && target->SetAttribute(entry.strName, entry.CurrentValue()) != kDomOk) return 0;
   }
   CXlsxElement t;

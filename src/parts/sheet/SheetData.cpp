@@ -3,6 +3,8 @@
 #include "parts/sheet/SheetData.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "framework/CellAddress.h"
 #include "framework/TextUtil.h"
@@ -150,6 +152,53 @@ void CT_f::RegisterShared() {
 
 // --- CT_c ------------------------------------------------------------------------
 
+namespace {
+
+constexpr std::string_view kCellTypes[] = {"", "n", "s", "str", "b", "e", "inlineStr", "d"};
+constexpr uint8_t kTypeOther = 8;  // a t the class does not know
+
+uint8_t CellTypeCode(std::string_view t) {
+  for (uint8_t i = 0; i < std::size(kCellTypes); ++i) {
+    if (kCellTypes[i] == t) return i;
+  }
+  return kTypeOther;
+}
+
+// An index in the form IntToText gives it: digits, no leading zero.
+bool ParseCanonicalIndex(std::string_view text, int32_t& value) {
+  if (text.empty() || text.size() > 9 || (text[0] == '0' && text.size() > 1)) return false;
+  int32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  value = v;
+  return true;
+}
+
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  for (char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  out += '"';
+}
+
+// Reads a text node the way the generic streamed reader keeps it.
+std::string DecodedText(const std::string& text) {
+  return text.find("_x") == std::string::npos ? text : EscapeXString(text, false);
+}
+
+}  // namespace
+
 CT_c::CT_c(const CXlsxNode* node, CXlsxBase* parent) {
   SetParent(parent);
   GetElementData(node);
@@ -160,6 +209,8 @@ CT_c::CT_c(COrvXml& reader, CXlsxBase* parent) {
   ReadText(reader);
 }
 
+CT_c::~CT_c() = default;
+
 CT_row* CT_c::GetRow() const { return dynamic_cast<CT_row*>(GetParent()); }
 
 bool CT_c::GetNativeCellValue(int64_t* value) const {
@@ -168,11 +219,50 @@ bool CT_c::GetNativeCellValue(int64_t* value) const {
   return true;
 }
 
-bool CT_c::PositionFromR() {
-  if (m_strR.empty()) return false;
+const CT_c::CTexts& CT_c::Texts() const {
+  MakeAttributes();
+  static const CTexts none;
+  return m_pTexts ? *m_pTexts : none;
+}
+
+CT_c::CTexts& CT_c::EditTexts() {
+  if (!m_pTexts) m_pTexts = std::make_unique<CTexts>();
+  return *m_pTexts;
+}
+
+void CT_c::MakePendingAttributes() {
+  CTexts& texts = EditTexts();
+  if (m_nHas & kHasR) {
+    texts.r = CCells(m_nCol, m_nRow, 3).Text();
+    AddAttribute("r", texts.r, &texts.r);
+  }
+  if (m_nHas & kHasS) {
+    texts.s = IntToText(m_nStyle);
+    AddAttribute("s", texts.s, &texts.s);
+  }
+  if (m_nHas & kHasT) {
+    texts.t = kCellTypes[m_nType];
+    AddAttribute("t", texts.t, &texts.t);
+  }
+  m_nHas = 0;
+}
+
+void CT_c::AppendPendingAttributes(std::string& out) const {
+  if (!HasPendingAttributes()) return;
+  if (m_nHas & kHasR) AppendAttribute(out, "r", CCells(m_nCol, m_nRow, 3).Text());
+  if (m_nHas & kHasS) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, m_nStyle).ptr;
+    AppendAttribute(out, "s", std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  if (m_nHas & kHasT) AppendAttribute(out, "t", kCellTypes[m_nType]);
+}
+
+bool CT_c::PositionFromR(std::string_view r) {
+  if (r.empty()) return false;
   int32_t x = -1;
   int32_t y = -1;
-  if (!A1toXY(m_strR, x, y) || x < 0 || y < 0) return false;
+  if (!A1toXY(r, x, y) || x < 0 || y < 0) return false;
   m_nCol = x;
   m_nRow = y;
   return true;
@@ -180,63 +270,146 @@ bool CT_c::PositionFromR() {
 
 void CT_c::ReadChild(const CXlsxNode& node) {
   const std::string& name = *node.Name();
-  if (name == "v" && !m_pV) m_pV = AddTypedChild(&node, std::make_unique<CT_v>(&node, this));
-  else if (name == "f" && !m_pF) m_pF = AddTypedChild(&node, std::make_unique<CT_f>(&node, this));
+  CTexts& texts = EditTexts();
+  if (name == "v" && !texts.v) texts.v = AddTypedChild(&node, std::make_unique<CT_v>(&node, this));
+  else if (name == "f" && !texts.f) texts.f = AddTypedChild(&node, std::make_unique<CT_f>(&node, this));
   else AddChild(&node, nullptr, -1, 0);
 }
 
 int32_t CT_c::GetElementData(const CXlsxNode* node) {
   if (!node) return 0;
   SetNameFromNode(node);
-  m_arrAttr.reserve(2);
-  int32_t result = ForEachAttribute(*this, node, [this](std::string_view name, std::string_view value) {
-    if (name == "r") BindAttribute(name, value, m_strR);
-    else if (name == "s") BindAttribute(name, value, m_strS);
-    else if (name == "t") BindAttribute(name, value, m_strT);
+  CTexts& texts = EditTexts();
+  int32_t result = ForEachAttribute(*this, node, [&](std::string_view name, std::string_view value) {
+    if (name == "r") BindAttribute(name, value, texts.r);
+    else if (name == "s") BindAttribute(name, value, texts.s);
+    else if (name == "t") BindAttribute(name, value, texts.t);
     else return false;
     return true;
   });
   if (result) result = ForEachElementChild(node, 1, [this](const CXlsxNode& child) { ReadChild(child); });
   CT_row* row = GetRow();
-  if (row) row->PlaceCell(*this, PositionFromR());
-  else PositionFromR();
-  m_nStyle = m_strS.empty() ? -1 : LenientInt(m_strS);
+  const bool fromR = PositionFromR(texts.r);
+  if (row) row->PlaceCell(*this, fromR);
+  m_nStyle = texts.s.empty() ? -1 : LenientInt(texts.s);
+  m_nType = CellTypeCode(texts.t);
   return result;
+}
+
+void CT_c::MakeValueElement() {
+  if (!m_bNative) return;
+  auto v = std::make_unique<CT_v>();
+  v->SetParent(this, "v");
+  v->SetText(IntToText(m_nNative));
+  m_bNative = 0;
+  EditTexts().v = AddTypedChild(nullptr, std::move(v));
+}
+
+void CT_c::ReadValueFromText(COrvXml& reader) {
+  bool sawText = false;
+  bool native = false;
+  int32_t value = 0;
+  std::string text;
+  CT_v* made = nullptr;
+  auto make = [&] {
+    auto v = std::make_unique<CT_v>();
+    v->SetParent(this, "v");
+    v->SetText(native ? IntToText(value) : std::move(text));
+    made = EditTexts().v = AddTypedChild(nullptr, std::move(v));
+  };
+  ForEachChildFromText(reader, [&](const COrvXml::NodeRecord& node) {
+    if (!made && !sawText && node.kind == COrvXml::kKindText) {
+      sawText = true;
+      native = ParseNativeValue(node.nameText, value);
+      if (!native) text = DecodedText(node.nameText);
+      return;
+    }
+    if (!made) make();
+    if (node.kind == COrvXml::kKindText) made->SetText(DecodedText(node.nameText));
+    else AddChildFromText(*made, reader);
+  });
+  if (made) return;
+  if (native) {
+    m_bNative = 1;
+    m_nNative = value;
+    return;
+  }
+  auto v = std::make_unique<CT_v>();
+  v->SetParent(this, "v");
+  v->SetText(std::move(text));
+  EditTexts().v = AddTypedChild(nullptr, std::move(v));
 }
 
 int32_t CT_c::ReadText(COrvXml& reader) {
   SetNameFromReader(*this, reader);
-  m_arrAttr.reserve(2);
-  ReadAttributesFromText(*this, reader, [this](std::string_view name, std::string_view value) {
-    if (name == "r") BindAttribute(name, value, m_strR);
-    else if (name == "s") BindAttribute(name, value, m_strS);
-    else if (name == "t") BindAttribute(name, value, m_strT);
-    else return false;
-    return true;
-  });
-  ForEachChildFromText(reader, [this, &reader](const COrvXml::NodeRecord& node) {
-    if (node.kind != COrvXml::kKindTag) return;
-    if (node.nameText == "v" && !m_pV) m_pV = AddTypedChild(nullptr, std::make_unique<CT_v>(reader, this));
-    else if (node.nameText == "f" && !m_pF) m_pF = AddTypedChild(nullptr, std::make_unique<CT_f>(reader, this));
-    else AddChildFromText(*this, reader);
-  });
-  CT_row* row = GetRow();
-  if (row) row->PlaceCell(*this, PositionFromR());
-  else PositionFromR();
-  m_nStyle = m_strS.empty() ? -1 : LenientInt(m_strS);
-
-  // A plain integer, or a shared-string position, is kept in the cell. Only
-  // a number type may be: a "str" or "inlineStr" cell keeps its text.
-  const bool numberType = m_strT.empty() || m_strT == "n" || m_strT == "s";
-  int32_t value = 0;
-  if (numberType && m_pV && GetChildSlotCount() == 1 && GetSlotElement(0) == m_pV &&
-      m_pV->GetChildSlotCount() == 0 && m_pV->Attributes().empty() &&
-      ParseNativeValue(m_pV->GetText(), value)) {
-    m_bNative = 1;
-    m_nNative = value;
-    RemoveChildSlot(m_pV);
-    m_pV = nullptr;
+  // The common cell keeps r, s and t in its fields only.
+  bool fields = true;
+  uint8_t has = 0;
+  int32_t x = -1;
+  int32_t y = -1;
+  int32_t style = -1;
+  uint8_t type = kTypeNone;
+  for (size_t i = 0; fields && reader.GetAttribute(i); ++i) {
+    const std::string& name = reader.AttributeName();
+    const std::string& value = reader.AttributeValue();
+    if (name == "r" && has == 0) {
+      fields = A1toXY(value, x, y) && x >= 0 && y >= 0 && CCells(x, y, 3).Text() == value;
+      has |= kHasR;
+    } else if (name == "s" && has < kHasS) {
+      fields = ParseCanonicalIndex(value, style);
+      has |= kHasS;
+    } else if (name == "t" && has < kHasT) {
+      type = CellTypeCode(value);
+      fields = type != kTypeNone && type != kTypeOther;
+      has |= kHasT;
+    } else {
+      fields = false;
+    }
   }
+  CT_row* row = GetRow();
+  if (fields) {
+    m_nHas = has;
+    if (has != 0) SetAttributesPending(true);
+    if (has & kHasR) {
+      m_nCol = x;
+      m_nRow = y;
+    }
+    m_nStyle = style;
+    m_nType = type;
+    if (row) row->PlaceCell(*this, (has & kHasR) != 0);
+  } else {
+    CTexts& texts = EditTexts();
+    ReadAttributesFromText(*this, reader, [&](std::string_view name, std::string_view value) {
+      if (name == "r") BindAttribute(name, value, texts.r);
+      else if (name == "s") BindAttribute(name, value, texts.s);
+      else if (name == "t") BindAttribute(name, value, texts.t);
+      else return false;
+      return true;
+    });
+    const bool fromR = PositionFromR(texts.r);
+    if (row) row->PlaceCell(*this, fromR);
+    m_nStyle = texts.s.empty() ? -1 : LenientInt(texts.s);
+    m_nType = CellTypeCode(texts.t);
+  }
+
+  // A plain integer, or a shared-string position, is kept in the cell when
+  // the value element is the only child. Only a number type may be: a "str"
+  // or "inlineStr" cell keeps its text.
+  const bool numberType = m_nType == kTypeNone || m_nType == kTypeN || m_nType == kTypeS;
+  ForEachChildFromText(reader, [this, &reader, numberType](const COrvXml::NodeRecord& node) {
+    if (node.kind != COrvXml::kKindTag) return;
+    MakeValueElement();  // a value followed by another child is an element
+    if (node.nameText == "v" && !GetV()) {
+      if (numberType && node.tagType == COrvXml::kTagStart && node.attributeCount == 0 && GetChildSlotCount() == 0)
+        ReadValueFromText(reader);
+      else
+        EditTexts().v = AddTypedChild(nullptr, std::make_unique<CT_v>(reader, this));
+    } else if (node.nameText == "f" && !GetF()) {
+      EditTexts().f = AddTypedChild(nullptr, std::make_unique<CT_f>(reader, this));
+    } else {
+      AddChildFromText(*this, reader);
+    }
+  });
   return 1;
 }
 
@@ -262,19 +435,52 @@ CT_sheetData* CT_row::GetSheetData() const { return dynamic_cast<CT_sheetData*>(
 
 CT_c* CT_row::GetCellAt(int32_t index) const { return static_cast<CT_c*>(GetMainChild(index)); }
 
+const CT_row::CTexts& CT_row::Texts() const {
+  MakeAttributes();
+  static const CTexts none;
+  return m_pTexts ? *m_pTexts : none;
+}
+
+CT_row::CTexts& CT_row::EditTexts() {
+  MakeAttributes();
+  if (!m_pTexts) m_pTexts = std::make_unique<CTexts>();
+  return *m_pTexts;
+}
+
+void CT_row::MakePendingAttributes() {
+  CTexts& texts = EditTexts();
+  if (m_nHas & kHasR) {
+    texts.r = IntToText(static_cast<int64_t>(m_nRow) + 1);
+    AddAttribute("r", texts.r, &texts.r);
+  }
+  if ((m_nHas & kHasSpans) && m_strSpans) AddAttribute("spans", *m_strSpans, &m_strSpans);
+  m_nHas = 0;
+}
+
+void CT_row::AppendPendingAttributes(std::string& out) const {
+  if (!HasPendingAttributes()) return;
+  if (m_nHas & kHasR) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(m_nRow) + 1).ptr;
+    AppendAttribute(out, "r", std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  if ((m_nHas & kHasSpans) && m_strSpans && !m_strSpans->empty()) AppendAttribute(out, "spans", *m_strSpans);
+}
+
 bool CT_row::BindKnown(std::string_view name, std::string_view value) {
-  if (name == "r") BindAttribute(name, value, m_strR);
-  else if (name == "s") BindAttribute(name, value, m_strS);
+  CTexts& texts = EditTexts();
+  if (name == "r") BindAttribute(name, value, texts.r);
+  else if (name == "s") BindAttribute(name, value, texts.s);
   else if (name == "spans") BindAttribute(name, value, m_strSpans);
-  else if (name == "collapsed") BindAttribute(name, value, m_strCollapsed);
-  else if (name == "customFormat") BindAttribute(name, value, m_strCustomFormat);
-  else if (name == "customHeight") BindAttribute(name, value, m_strCustomHeight);
-  else if (name == "hidden") BindAttribute(name, value, m_strHidden);
-  else if (name == "ht") BindAttribute(name, value, m_strHt);
-  else if (name == "outlineLevel") BindAttribute(name, value, m_strOutlineLevel);
-  else if (name == "ph") BindAttribute(name, value, m_strPh);
-  else if (name == "thickBot") BindAttribute(name, value, m_strThickBot);
-  else if (name == "thickTop") BindAttribute(name, value, m_strThickTop);
+  else if (name == "collapsed") BindAttribute(name, value, texts.collapsed);
+  else if (name == "customFormat") BindAttribute(name, value, texts.customFormat);
+  else if (name == "customHeight") BindAttribute(name, value, texts.customHeight);
+  else if (name == "hidden") BindAttribute(name, value, texts.hidden);
+  else if (name == "ht") BindAttribute(name, value, texts.ht);
+  else if (name == "outlineLevel") BindAttribute(name, value, texts.outlineLevel);
+  else if (name == "ph") BindAttribute(name, value, texts.ph);
+  else if (name == "thickBot") BindAttribute(name, value, texts.thickBot);
+  else if (name == "thickTop") BindAttribute(name, value, texts.thickTop);
   else return false;
   return true;
 }
@@ -288,7 +494,8 @@ void CT_row::PlaceCell(CT_c& cell, bool fromR) {
   cell.m_nRow = m_nRow;
   cell.m_nCol = m_nLastColumn < kLastColumn ? m_nLastColumn + 1 : kLastColumn;
   m_nLastColumn = cell.m_nCol;
-  if (!cell.m_strR.empty()) cell.m_strR = CCells(cell.m_nCol, cell.m_nRow, 3).Text();
+  // A cell with pending attributes has no r here; an invalid one is replaced.
+  if (cell.m_pTexts && !cell.m_pTexts->r.empty()) cell.m_pTexts->r = CCells(cell.m_nCol, cell.m_nRow, 3).Text();
 }
 
 int32_t CT_row::GetElementData(const CXlsxNode* node) {
@@ -297,7 +504,7 @@ int32_t CT_row::GetElementData(const CXlsxNode* node) {
   int32_t result = ForEachAttribute(*this, node, [this](std::string_view n, std::string_view v) {
     return BindKnown(n, v);
   });
-  bool fromR = ParseRowRef(m_strR, m_nRow);
+  bool fromR = ParseRowRef(Texts().r, m_nRow);
   if (CT_sheetData* sheetData = GetSheetData()) sheetData->PlaceRow(*this, fromR);
   else if (!fromR) m_nRow = -1;
   m_nLastColumn = -1;
@@ -312,8 +519,35 @@ int32_t CT_row::GetElementData(const CXlsxNode* node) {
 
 int32_t CT_row::ReadText(COrvXml& reader) {
   SetNameFromReader(*this, reader);
-  ReadAttributesFromText(*this, reader, [this](std::string_view n, std::string_view v) { return BindKnown(n, v); });
-  bool fromR = ParseRowRef(m_strR, m_nRow);
+  // The common row keeps r and spans in its fields only.
+  bool fields = true;
+  uint8_t has = 0;
+  int32_t number = 0;
+  for (size_t i = 0; fields && reader.GetAttribute(i); ++i) {
+    const std::string& name = reader.AttributeName();
+    const std::string& value = reader.AttributeValue();
+    if (name == "r" && has == 0) {
+      fields = ParseCanonicalIndex(value, number) && number >= 1 && number <= kLastRow + 1;
+      has |= kHasR;
+    } else if (name == "spans" && has < kHasSpans) {
+      fields = !value.empty() && value.find_first_not_of("0123456789: ") == std::string::npos;
+      if (fields) m_strSpans = value;
+      has |= kHasSpans;
+    } else {
+      fields = false;
+    }
+  }
+  bool fromR = false;
+  if (fields) {
+    m_nHas = has;
+    if (has != 0) SetAttributesPending(true);
+    fromR = (has & kHasR) != 0;
+    if (fromR) m_nRow = number - 1;
+  } else {
+    m_strSpans.reset();
+    ReadAttributesFromText(*this, reader, [this](std::string_view n, std::string_view v) { return BindKnown(n, v); });
+    fromR = ParseRowRef(Texts().r, m_nRow);
+  }
   if (CT_sheetData* sheetData = GetSheetData()) sheetData->PlaceRow(*this, fromR);
   else if (!fromR) m_nRow = -1;
   m_nLastColumn = -1;
@@ -322,6 +556,8 @@ int32_t CT_row::ReadText(COrvXml& reader) {
     if (node.nameText == "c") m_arrMain.push_back(std::make_unique<CT_c>(reader, this));
     else AddChildFromText(*this, reader);
   });
+  // The cells of a row are many, the rows more: no room is left unused.
+  if (!m_arrMain.empty()) m_arrMain.Get().shrink_to_fit();
   return 1;
 }
 
@@ -390,7 +626,7 @@ void CT_sheetData::PlaceRow(CT_row& row, bool fromR) {
   if (!fromR) {
     // An omitted or invalid reference follows the previous row.
     row.m_nRow = m_nLastRow < kLastRow ? m_nLastRow + 1 : kLastRow;
-    if (!row.m_strR.empty()) row.m_strR = IntToText(static_cast<int64_t>(row.m_nRow) + 1);
+    if (row.m_pTexts && !row.m_pTexts->r.empty()) row.m_pTexts->r = IntToText(static_cast<int64_t>(row.m_nRow) + 1);
   }
   m_nLastRow = row.m_nRow;
 }
@@ -409,7 +645,7 @@ int32_t CT_sheetData::GetElementData(const CXlsxNode* node) {
 
 int32_t CT_sheetData::ReadText(COrvXml& reader) {
   m_pReader = &reader;
-  if (m_strName.empty()) m_strName = "sheetData";
+  if (GetName().empty()) SetName("sheetData");
   return ReadRows() ? 1 : 0;
 }
 
@@ -430,7 +666,7 @@ bool CT_sheetData::ReadRows() {
     m_pReader = nullptr;
     return false;
   }
-  m_strName = reader.Current().nameText;
+  SetName(reader.Current().nameText);
   ReadAttributesFromText(*this, reader, [](std::string_view, std::string_view) { return false; });
   m_nLastRow = -1;
   ForEachChildFromText(reader, [this, &reader](const COrvXml::NodeRecord& node) {

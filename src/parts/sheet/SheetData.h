@@ -83,38 +83,81 @@ class CT_f : public CXlsxBase {
 };
 
 // One cell "c".
+//
+// A cell read from text whose attributes are only r, s and t, in that order
+// and in the form the writers give back (r a plain reference, s a decimal
+// index, t a known type), keeps them in its fields only: its attribute
+// entries and their texts are made when something asks for them (the
+// attribute accessors, the document writer, a copy), and the text writer
+// writes it from the fields. A plain integer or shared-string value is kept
+// as the native value, with no "v" element.
 class CT_c : public CXlsxBase {
  public:
+  // Type codes: the value of t.
+  enum : uint8_t { kTypeNone, kTypeN, kTypeS, kTypeStr, kTypeB, kTypeE, kTypeInlineStr, kTypeD };
+
   CT_c() = default;
   CT_c(const CXlsxNode* node, CXlsxBase* parent);
   CT_c(COrvXml& reader, CXlsxBase* parent);
+  ~CT_c() override;
 
   int32_t GetElementData(const CXlsxNode* node) override;
   int32_t ReadText(COrvXml& reader);
   bool GetNativeCellValue(int64_t* value) const override;
   int32_t GetCellColumn() const override { return m_nCol; }
+  void AppendPendingAttributes(std::string& out) const override;
 
   // The row that holds the cell, or null.
   CT_row* GetRow() const;
 
-  std::string m_strR;
-  std::string m_strS;
-  std::string m_strT;
-  CT_v* m_pV = nullptr;  // owned by its child slot
-  CT_f* m_pF = nullptr;  // owned by its child slot
+  // The texts of r, s and t (empty when absent) and the value and formula
+  // elements (null when none; owned by their child slots).
+  const std::string& GetR() const { return Texts().r; }
+  const std::string& GetS() const { return Texts().s; }
+  const std::string& GetT() const { return Texts().t; }
+  CT_v* GetV() const { return m_pTexts ? m_pTexts->v : nullptr; }
+  CT_f* GetF() const { return m_pTexts ? m_pTexts->f : nullptr; }
+
   int32_t m_nRow = -1;
   int32_t m_nCol = -1;
   int32_t m_nStyle = -1;    // integer of s; -1 when read without s
-  uint8_t m_bNative = 0;    // the value is m_nNative (no "v" child)
   int32_t m_nNative = 0;    // plain integer, or shared-string position when t is "s"
+  uint8_t m_bNative = 0;    // the value is m_nNative (no "v" child)
+  uint8_t m_nType = kTypeNone;
+
+ protected:
+  void MakePendingAttributes() override;
 
  private:
+  friend class CT_row;
+  struct CTexts {
+    std::string r;
+    std::string s;
+    std::string t;
+    CT_v* v = nullptr;
+    CT_f* f = nullptr;
+  };
+  enum : uint8_t { kHasR = 1, kHasS = 2, kHasT = 4 };
+
+  const CTexts& Texts() const;
+  CTexts& EditTexts();
   void ReadChild(const CXlsxNode& node);
-  // Position from r; false when r is absent or invalid.
-  bool PositionFromR();
+  // Position from the r text; false when it is absent or invalid.
+  bool PositionFromR(std::string_view r);
+  // Reads a "v" start tag that has no attributes: a native value when it
+  // holds just a plain integer and the cell's type allows one, else a value
+  // element as the generic reader makes it.
+  void ReadValueFromText(COrvXml& reader);
+  // Turns a native value back into a value element (a child follows it).
+  void MakeValueElement();
+
+  uint8_t m_nHas = 0;  // kHasR, kHasS, kHasT of a cell with pending attributes
+  std::unique_ptr<CTexts> m_pTexts;
 };
 
-// One row "row".
+// One row "row". A row read from text whose attributes are only r and
+// spans, in that order and in the writers' form, keeps them in its fields
+// until something asks for its entries, as a cell does.
 class CT_row : public CXlsxBase {
  public:
   CT_row() = default;
@@ -135,24 +178,40 @@ class CT_row : public CXlsxBase {
   // the later one read stays. Answers true when anything changed.
   bool NormalizeCells();
 
-  std::string m_strCollapsed;
-  std::string m_strCustomFormat;
-  std::string m_strCustomHeight;
-  std::string m_strHidden;
-  std::string m_strHt;
-  std::string m_strOutlineLevel;
-  std::string m_strPh;
-  std::string m_strR;
-  std::string m_strS;
-  std::optional<std::string> m_strSpans;
-  std::string m_strThickBot;
-  std::string m_strThickTop;
+  // The texts of the attributes the class models other than spans (empty
+  // when absent). EditTexts makes the entries of a row read with pending
+  // attributes first, so that a changed text is written.
+  struct CTexts {
+    std::string collapsed;
+    std::string customFormat;
+    std::string customHeight;
+    std::string hidden;
+    std::string ht;
+    std::string outlineLevel;
+    std::string ph;
+    std::string r;
+    std::string s;
+    std::string thickBot;
+    std::string thickTop;
+  };
+  const CTexts& Texts() const;
+  CTexts& EditTexts();
+  const std::string& GetR() const { return Texts().r; }
+  void AppendPendingAttributes(std::string& out) const override;
+
   int32_t m_nRow = -1;        // 0-based
   int32_t m_nLastColumn = -1; // while reading: column of the last cell read
+  std::optional<std::string> m_strSpans;
+
+ protected:
+  void MakePendingAttributes() override;
 
  private:
   friend class CT_c;
   friend class CT_sheetData;
+  enum : uint8_t { kHasR = 1, kHasSpans = 2 };
+  uint8_t m_nHas = 0;  // kHasR, kHasSpans of a row with pending attributes
+  std::unique_ptr<CTexts> m_pTexts;
   bool BindKnown(std::string_view name, std::string_view value);
   // Gives a cell its position: from r, or after the previous cell.
   void PlaceCell(CT_c& cell, bool fromR);

@@ -60,9 +60,9 @@ TEST(SheetDataText, NativeValueOnlyForNumbersAndStringPositions) {
     if (c.native) {
       EXPECT_EQ(cell->m_nNative, c.value) << c.cell;
       EXPECT_EQ(cell->GetChildSlotCount(), 0) << c.cell;
-      EXPECT_EQ(cell->m_pV, nullptr) << c.cell;
+      EXPECT_EQ(cell->GetV(), nullptr) << c.cell;
     } else if (std::string(c.cell).find("<v>") != std::string::npos) {
-      ASSERT_NE(cell->m_pV, nullptr) << c.cell;
+      ASSERT_NE(cell->GetV(), nullptr) << c.cell;
     }
     // Whatever the form, the text comes back as it was.
     EXPECT_NE(sheet.text().find(std::string("<row r=\"1\">") + c.cell), std::string::npos)
@@ -86,10 +86,10 @@ TEST(SheetDataText, PositionsFromReferencesAndFromThePreviousElement) {
   EXPECT_EQ(sheet.cell(1, 0)->m_nCol, 2);
   EXPECT_EQ(sheet.cell(1, 1)->m_nCol, 3);
   EXPECT_EQ(sheet.cell(1, 2)->m_nCol, 4);  // "Q" is no cell reference
-  EXPECT_EQ(sheet.cell(1, 2)->m_strR, "E5");
-  EXPECT_EQ(data.GetRowAt(3)->m_strR, "7");  // "0" is no row number
-  EXPECT_EQ(data.GetRowAt(4)->m_strR, "8");
-  EXPECT_EQ(sheet.cell(4, 0)->m_strR, "A8");
+  EXPECT_EQ(sheet.cell(1, 2)->GetR(), "E5");
+  EXPECT_EQ(data.GetRowAt(3)->GetR(), "7");  // "0" is no row number
+  EXPECT_EQ(data.GetRowAt(4)->GetR(), "8");
+  EXPECT_EQ(sheet.cell(4, 0)->GetR(), "A8");
   // The omitted references stay omitted in the text.
   EXPECT_NE(sheet.text().find("<sheetData><row><c><v>1</v></c></row>"), std::string::npos) << sheet.text();
 }
@@ -191,6 +191,79 @@ TEST(SheetDataText, CarriedContentAndEscapesComeBack) {
             "<c r=\"E1\"><extLst><ext uri=\"u\"/></extLst></c></row></sheetData></worksheet>");
   CT_c* inlineCell = sheet.cell(0, 1);
   EXPECT_EQ(inlineCell->GetSlotElement(0)->GetSlotElement(0)->GetText(), " a\x01" "b ");
+}
+
+// Cells and rows kept in their fields (attributes only r, s, t and r,
+// spans in the writers' form) against every other form: whatever path the
+// tree takes, the attributes and the written document are those of the
+// tree read through the document.
+TEST(SheetDataText, FieldFormEqualsTheDocumentRead) {
+  const char* rows[] = {
+      "<row r=\"1\" spans=\"1:3\"><c r=\"A1\" s=\"3\" t=\"s\"><v>12</v></c><c r=\"B1\"><v>2.5</v></c>"
+      "<c r=\"C1\" t=\"n\"><v>-4</v></c></row>",
+      "<row r=\"2\"><c r=\"A2\" s=\"0\"/><c r=\"B2\" t=\"str\"><v>007</v></c><c r=\"C2\" t=\"b\"><v>1</v></c></row>",
+      "<row spans=\"2:2\" r=\"3\"><c t=\"s\" r=\"B3\"><v>1</v></c></row>",                 // other order
+      "<row r=\"4\" ht=\"15\"><c r=\"$A$4\"><v>1</v></c><c r=\"b4\" s=\"07\"><v>2</v></c></row>",  // other forms
+      "<row r=\"5\"><c r=\"A5\" t=\"x\" s=\"\"><v>1</v></c><c r=\"B5\" cm=\"1\"><v>3</v></c></row>",
+      "<row r=\"6\"><c r=\"A6\"><v>1</v><extLst/></c><c r=\"B6\"><f>A6</f><v>1</v></c></row>",
+      "<row><c><v>9</v></c></row>",
+  };
+  for (const char* row : rows) {
+    TextSheet text(row, true);
+    TextSheet document(row, false);
+    ASSERT_EQ(text.data().GetRowCount(), document.data().GetRowCount()) << row;
+    for (int32_t r = 0; r < text.data().GetRowCount(); ++r) {
+      CT_row* a = text.data().GetRowAt(r);
+      CT_row* b = document.data().GetRowAt(r);
+      ASSERT_EQ(a->GetCellCount(), b->GetCellCount()) << row;
+      auto same = [&](const CXlsxBase& x, const CXlsxBase& y) {
+        ASSERT_EQ(x.Attributes().size(), y.Attributes().size()) << row;
+        for (size_t i = 0; i < x.Attributes().size(); ++i) {
+          EXPECT_EQ(x.Attributes()[i].strName, y.Attributes()[i].strName) << row;
+          EXPECT_EQ(x.Attributes()[i].CurrentValue(), y.Attributes()[i].CurrentValue()) << row;
+        }
+      };
+      for (int32_t c = 0; c < a->GetCellCount(); ++c) {
+        EXPECT_EQ(a->GetCellAt(c)->m_nStyle, b->GetCellAt(c)->m_nStyle) << row;
+        EXPECT_EQ(a->GetCellAt(c)->m_nType, b->GetCellAt(c)->m_nType) << row;
+        EXPECT_EQ(a->GetCellAt(c)->GetR(), b->GetCellAt(c)->GetR()) << row;
+      }
+      // Through the document writer (which asks for the entries).
+      for (TextSheet* sheet : {&text, &document}) {
+        sheet->part.root->SetModify();
+        DOMPARAM_t param = MakeDomParam(&sheet->part.doc);
+        ASSERT_EQ(sheet->part.root->SetRootElementData(&param, nullptr), 1) << row;
+      }
+      EXPECT_EQ(text.part.doc.Serialize(), document.part.doc.Serialize()) << row;
+      same(*a, *b);
+      for (int32_t c = 0; c < a->GetCellCount(); ++c) same(*a->GetCellAt(c), *b->GetCellAt(c));
+    }
+    // Once the entries are made, the text writer gives what it gave before.
+    TextSheet fresh(row, true);
+    const std::string before = fresh.text();
+    for (int32_t r = 0; r < fresh.data().GetRowCount(); ++r) {
+      fresh.data().GetRowAt(r)->Attributes();
+      for (int32_t c = 0; c < fresh.data().GetRowAt(r)->GetCellCount(); ++c) fresh.cell(r, c)->Attributes();
+    }
+    EXPECT_EQ(fresh.text(), before) << row;
+  }
+}
+
+TEST(SheetDataText, FieldFormCellsAndRowsTakeChanges) {
+  TextSheet sheet("<row r=\"1\" spans=\"1:1\"><c r=\"A1\" s=\"2\"><v>5</v></c></row>");
+  CT_row* row = sheet.data().GetRowAt(0);
+  CT_c* cell = sheet.cell(0, 0);
+  EXPECT_TRUE(cell->HasPendingAttributes());
+  EXPECT_TRUE(row->HasPendingAttributes());
+  // A change through the entries is written, and the native value stays.
+  row->EditTexts().ht = "20";
+  row->AddAttribute("ht", "20", &row->EditTexts().ht);
+  cell->AddAttribute("t", "s");
+  cell->DeleteAttribute("s");
+  EXPECT_FALSE(cell->HasPendingAttributes());
+  EXPECT_EQ(sheet.text(),
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+            "<row r=\"1\" spans=\"1:1\" ht=\"20\"><c r=\"A1\" t=\"s\"><v>5</v></c></row></sheetData></worksheet>");
 }
 
 }  // namespace
