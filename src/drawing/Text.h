@@ -13,6 +13,7 @@ namespace Tabulo {
 class CT_bodyPr;
 class CT_lstStyle;
 class CT_pPr;
+class COrvXml;
 class CT_rPr;
 class CT_latin;
 class CT_solidFill;
@@ -37,6 +38,10 @@ class CT_r : public CXlsxDrwBase {
     SetParent(parent);
     GetElementData(node);
   }
+  // A SpreadsheetML run read from a part's text (the shared strings): "rPr"
+  // and "t" typed as from a document, other children generic copies.
+  CT_r(COrvXml& reader, CXlsxBase* parent);
+  int32_t ReadText(COrvXml& reader);
   // The table of a SpreadsheetML run; Table answers the one for this run's name.
   static const CDrwTable& ClassTable();
   const CDrwTable& Table() const override;
@@ -48,6 +53,9 @@ class CT_r : public CXlsxDrwBase {
 // (whose children, none of them prefixed, all stay generic).
 class CT_rPr : public CXlsxDrwBase {
   TABULO_DRW_CLASS(CT_rPr, CXlsxDrwBase())
+  // Run properties read from a part's text: the attributes typed, every
+  // child a generic copy.
+  CT_rPr(COrvXml& reader, CXlsxBase* parent);
   std::optional<std::string> m_strAltLang;
   std::optional<std::string> m_strB;
   std::optional<std::string> m_strBaseline;

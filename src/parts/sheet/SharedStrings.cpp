@@ -2,6 +2,8 @@
 // compact item form, the text index and the document writer.
 #include "parts/sheet/SharedStrings.h"
 
+#include "drawing/Text.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -175,8 +177,7 @@ int32_t CT_si::GetElementData(const CXlsxNode* node) {
     } else if (name == "rPh") {
       m_arrRuns.push_back(AddTypedChild(&child, std::make_unique<CT_rPh>(&child, this)));
     } else if (name == "r") {
-      AddChild(&child, nullptr, -1, 0);
-      CXlsxBase* run = GetSlotElement(GetChildSlotCount() - 1);
+      CT_r* run = AddTypedChild(&child, std::make_unique<CT_r>(&child, this));
       run->SetText({});
       m_arrRuns.push_back(run);
     } else {
@@ -198,8 +199,7 @@ int32_t CT_si::ReadText(COrvXml& reader) {
     } else if (name == "rPh") {
       m_arrRuns.push_back(AddTypedChild(nullptr, std::make_unique<CT_rPh>(reader, this)));
     } else if (name == "r") {
-      CXlsxBase* run = AddChildFromText(*this, reader);
-      run->SetText({});
+      CT_r* run = AddTypedChild(nullptr, std::make_unique<CT_r>(reader, this));
       m_arrRuns.push_back(run);
     } else {
       AddChildFromText(*this, reader);

@@ -4,6 +4,7 @@
 
 #include "parts/sheet/SharedStrings.h"
 #include "SheetTestUtil.h"
+#include "drawing/Text.h"
 
 namespace Tabulo {
 namespace {
@@ -151,6 +152,34 @@ TEST(SharedStrings, DocumentReaderKeepsRunsInOrder) {
   ASSERT_NE(rph, nullptr);
   EXPECT_EQ(rph->m_strEb, "1");
   EXPECT_EQ(rph->m_pT->GetText(), "k");
+}
+
+// Rich-text runs are typed runs with typed run properties through both
+// readers, and write back as they were read.
+TEST(SharedStrings, RichRunsAreTypedThroughBothReaders) {
+  const std::string item =
+      "<si><r><rPr><b/><sz val=\"11\"/><rFont val=\"Body\"/></rPr><t>bold</t></r>"
+      "<r><t xml:space=\"preserve\"> plain</t></r></si>";
+  for (bool fromText : {false, true}) {
+    SCOPED_TRACE(fromText ? "text" : "document");
+    ReadPart part;
+    ASSERT_TRUE(ReadSharedStrings(Sst("", item), fromText, part));
+    CT_si* si = part.sst->GetItem(0);
+    ASSERT_NE(si, nullptr);
+    ASSERT_EQ(si->m_arrRuns.size(), 2u);
+    auto* first = dynamic_cast<CT_r*>(si->m_arrRuns[0]);
+    auto* second = dynamic_cast<CT_r*>(si->m_arrRuns[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->m_pRPr, nullptr);
+    EXPECT_EQ(first->m_pRPr->GetChildSlotCount(), 3);
+    ASSERT_NE(first->m_pT, nullptr);
+    EXPECT_EQ(first->m_pT->GetText(), "bold");
+    EXPECT_EQ(second->m_pRPr, nullptr);
+    EXPECT_EQ(si->GetItemText(), "bold plain");
+    part.root->SetModify();
+    EXPECT_NE(WriteText(part).find(item), std::string::npos) << WriteText(part);
+  }
 }
 
 }  // namespace
