@@ -127,8 +127,11 @@ int32_t CT_f::ReadText(COrvXml& reader) {
 }
 
 int32_t CT_f::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
-  // The formula text is held as text here; without a write context there is
-  // nothing to refresh.
+  // Reference changes made since the analysis reach the text first.
+  if (HasPendingChange()) {
+    FlashString();
+    AnalysString();
+  }
   if (!param) return 1;
   return CXlsxBase::SetElementData(param, target);
 }
