@@ -5,6 +5,7 @@ namespace Tabulo {
 // Out of line so that the classes' virtual tables live in one object file.
 CXlsxBookData::~CXlsxBookData() = default;
 CXlsxSheetData::~CXlsxSheetData() = default;
+CXlsxSheetContext::~CXlsxSheetContext() = default;
 
 int32_t CXlsxBookData::GetSheetIdByName(std::string_view) { return -1; }
 std::optional<std::string> CXlsxBookData::GetSheetNameById(int32_t) { return std::nullopt; }

@@ -49,6 +49,23 @@ class CXlsxDrawValue;
 struct CXlsxPrinterSettingsBin;
 
 class CXlsxSheetData;
+class CXlsxBookData;
+class CT_sheetFormatPr;
+
+// What the cell grid of one worksheet needs from the worksheet that holds
+// it: the book, the sheet model, the sheet id and the sheet format. The
+// worksheet root element implements it; the sheet data asks its parent
+// element for it (a sheet data without such a parent has no book: strings
+// cannot be written and the calculation chain is not kept).
+class CXlsxSheetContext {
+ public:
+  virtual ~CXlsxSheetContext();
+  virtual CXlsxBookData* GetContextBook() const = 0;
+  virtual CXlsxSheetData* GetContextSheet() const = 0;
+  virtual int32_t GetContextSheetId() const = 0;
+  // The worksheet's "sheetFormatPr" element, or null.
+  virtual CT_sheetFormatPr* GetContextSheetFormat() const = 0;
+};
 
 // The key handed to CXlsxSheetData::SetRangeStyle for one range kind; the
 // empty alternative is the null key (which clears that component).

@@ -129,8 +129,11 @@ int32_t CT_f::ReadText(COrvXml& reader) {
 }
 
 int32_t CT_f::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
-  // The formula text is held as text here; without a write context there is
-  // nothing to refresh.
+  // Reference changes made since the analysis reach the text first.
+  if (HasPendingChange()) {
+    FlashString();
+    AnalysString();
+  }
   if (!param) return 1;
   return CXlsxBase::SetElementData(param, target);
 }
@@ -228,6 +231,43 @@ const CT_c::CTexts& CT_c::Texts() const {
 CT_c::CTexts& CT_c::EditTexts() {
   if (!m_pTexts) m_pTexts = std::make_unique<CTexts>();
   return *m_pTexts;
+}
+
+bool CT_c::HasStyleText() const {
+  if (HasPendingAttributes()) return (m_nHas & kHasS) != 0;
+  return m_pTexts && !m_pTexts->s.empty();
+}
+
+void CT_c::SetT(std::string_view t) {
+  MakeAttributes();
+  CTexts& texts = EditTexts();
+  texts.t = std::string(t);
+  m_nType = CellTypeCode(t);
+  if (texts.t.empty()) DeleteAttribute("t");
+  else AddAttribute("t", texts.t, &texts.t, 1);
+}
+
+void CT_c::SetStyle(int32_t style) {
+  MakeAttributes();
+  CTexts& texts = EditTexts();
+  texts.s = IntToText(style);
+  m_nStyle = style;
+  AddAttribute("s", texts.s, &texts.s, 1);
+}
+
+void CT_c::ClearStyle() {
+  MakeAttributes();
+  if (m_pTexts) m_pTexts->s.clear();
+  m_nStyle = 0;
+}
+
+void CT_c::SetPosition(int32_t x, int32_t y) {
+  MakeAttributes();
+  CTexts& texts = EditTexts();
+  m_nCol = x;
+  m_nRow = y;
+  texts.r = CCells(x, y, 3).Text();
+  AddAttribute("r", texts.r, &texts.r, 1, 0);
 }
 
 void CT_c::MakePendingAttributes() {
@@ -445,6 +485,12 @@ CT_row::CTexts& CT_row::EditTexts() {
   MakeAttributes();
   if (!m_pTexts) m_pTexts = std::make_unique<CTexts>();
   return *m_pTexts;
+}
+
+const std::string& CT_row::GetS() const {
+  // The pending entries of a row are r and spans only.
+  if (HasPendingAttributes()) return *EmptyXlsxName();
+  return Texts().s;
 }
 
 void CT_row::MakePendingAttributes() {

@@ -27,12 +27,15 @@
 
 #include "framework/OrvXml.h"
 #include "framework/XlsxBase.h"
+#include "model/FormulaCtrl.h"
+#include "model/ModelServices.h"
 
 namespace Tabulo {
 
 class CT_sheetData;
 class CT_row;
 class CT_f;
+class CXlsxCellValue;
 
 // The value element "v": its text is the value text.
 class CT_v : public CXlsxBase {
@@ -66,6 +69,26 @@ class CT_f : public CXlsxBase {
   // True for the master of a shared group: a shared index and a valid range.
   bool IsSharedMaster() const { return m_nSharedIndex >= 0 && m_nRefSx >= 0; }
 
+  // --- formula analysis (CellValue.cpp) ----------------------------------
+  // Parses the formula text with the sheet model and book of the worksheet
+  // that holds the cell (none when the cell is not in a worksheet); 1.
+  int32_t AnalysString();
+  // Rebuilds the formula text from its parsed form; nothing when the text
+  // was never parsed.
+  void FlashString();
+  // True when a reference of the parsed form changed since the analysis.
+  bool HasPendingChange() const { return m_pFormula && m_pFormula->m_bChanged; }
+  // The reference shift of row and column edits over the parsed form (the
+  // text is parsed first when it never was); 1.
+  int32_t AdjustRef(int32_t sheetId, int32_t x, int32_t y, int32_t columnCount, int32_t rowCount,
+                    int32_t columnDelta, int32_t rowDelta, int32_t force, int32_t ignoreSheet);
+  // Marks the references to the sheet changed; 1.
+  int32_t MarkSheet(int32_t sheetId);
+  // The parsed form, or null before the first analysis.
+  CFormulaCtrl* GetFormulaCtrl() const { return m_pFormula.get(); }
+  // The sheet data that holds the formula's cell, or null.
+  CT_sheetData* GetSheetData() const;
+
   std::string m_strT;
   std::string m_strRef;
   std::string m_strSi;
@@ -80,6 +103,7 @@ class CT_f : public CXlsxBase {
   // Registers this formula with the sheet data above when it is a master.
   void RegisterShared();
   CT_sheetData* m_pRegistered = nullptr;  // the sheet data whose map holds this formula
+  std::unique_ptr<CFormulaCtrl> m_pFormula;  // made at the first analysis
 };
 
 // One cell "c".
@@ -110,6 +134,38 @@ class CT_c : public CXlsxBase {
   // The row that holds the cell, or null.
   CT_row* GetRow() const;
 
+  // --- cell values (CellValue.cpp) ---------------------------------------
+  // Fills the record from the cell; 0 for a null record, else 1.
+  int32_t GetCellValue(CXlsxCellValue* value) const;
+  // Stores the record in the cell: old value cleared, style rules applied,
+  // shared strings and calculation chain kept in step, cell marked
+  // modified. 1; 0 with the cell unchanged for a null record, an unknown
+  // type code, a number that is not finite, or a string whose
+  // shared-string position cannot be had.
+  int32_t SetCellValue(const CXlsxCellValue* value);
+  // The first step of SetCellValue: for any code but 1, the formula's
+  // shared group handed on, every child deleted, the native value and t
+  // cleared; the calculation-chain entry added or removed.
+  void ClearValue(const CXlsxCellValue* value);
+  // A new empty "v" or "f" child, parent this cell, stored as the cell's
+  // value or formula child. With slot -1 it goes into a new child slot
+  // appended to the cell (marked modified); with the index of an existing
+  // slot it replaces what that slot held. CreateV also clears the native
+  // value.
+  CT_v* CreateV(int32_t slot = -1);
+  CT_f* CreateF(int32_t slot = -1);
+  // The cell holds data: a native value, or a "v" child with text.
+  bool HoldsData() const;
+  // Brings the formula text up to date before the text writer writes it.
+  void RefreshBeforeWrite() override;
+  // The sheet data that holds the cell, or null.
+  CT_sheetData* GetSheetData() const;
+
+  // --- block copy (BlockCopy.cpp) ----------------------------------------
+  // This (empty) cell becomes a deep copy of the source, with value and
+  // formula children of its own; no parent.
+  void CopyFrom(const CT_c* source);
+
   // The texts of r, s and t (empty when absent) and the value and formula
   // elements (null when none; owned by their child slots).
   const std::string& GetR() const { return Texts().r; }
@@ -117,6 +173,19 @@ class CT_c : public CXlsxBase {
   const std::string& GetT() const { return Texts().t; }
   CT_v* GetV() const { return m_pTexts ? m_pTexts->v : nullptr; }
   CT_f* GetF() const { return m_pTexts ? m_pTexts->f : nullptr; }
+  // The cell has an s that is written (without making pending entries).
+  bool HasStyleText() const;
+
+  // Setters of the modelled attributes. Each makes the pending entries
+  // first and changes the field and the bound entry together.
+  // t to the text (the type code follows it); an empty text removes the entry.
+  void SetT(std::string_view t);
+  // s to the style index, written.
+  void SetStyle(int32_t style);
+  // s emptied, so not written, with the style 0; the entry stays bound.
+  void ClearStyle();
+  // The position and r; a new r entry goes first among the attributes.
+  void SetPosition(int32_t x, int32_t y);
 
   int32_t m_nRow = -1;
   int32_t m_nCol = -1;
@@ -140,6 +209,8 @@ class CT_c : public CXlsxBase {
   enum : uint8_t { kHasR = 1, kHasS = 2, kHasT = 4 };
 
   const CTexts& Texts() const;
+  // The block as it stands (made when absent), without making pending
+  // entries: for the readers and for the value and formula children.
   CTexts& EditTexts();
   void ReadChild(const CXlsxNode& node);
   // Position from the r text; false when it is absent or invalid.
@@ -172,6 +243,29 @@ class CT_row : public CXlsxBase {
 
   CT_sheetData* GetSheetData() const;
   CT_c* GetCellAt(int32_t index) const;  // the cell at position index, or null
+
+  // --- row and cell access (RowAccess.cpp) -------------------------------
+  // Position of the cell of column x among the cells: mode 0 exact (-1 when
+  // none), mode 1 the first cell at column x or later (-1 when none).
+  int32_t FindCell(int32_t x, int32_t mode) const;
+  // The cell of column x; created (CreateCell) when missing and create is
+  // non-zero, else null.
+  CT_c* GetCell(int32_t x, int32_t create);
+  // A new cell of column x in this row, copied from the source when given,
+  // inserted at its sorted place when insert is non-zero (else the caller
+  // owns it: it is handed back through `detached`, when given). A copied
+  // formula gets its calculation-chain entry.
+  CT_c* CreateCell(int32_t x, const CT_c* source, int32_t insert,
+                   std::unique_ptr<CT_c>* detached = nullptr);
+  // Deletes the cell of column x (its chain entry first); 1, or 0 when none.
+  int32_t DeleteCell(int32_t x);
+  // GetCell with create, then SetCellValue; 0 for a null record.
+  int32_t WriteValue(int32_t x, const CXlsxCellValue* value);
+
+  // --- block copy (BlockCopy.cpp) ----------------------------------------
+  // This (empty) row gets the source's attributes and generic children,
+  // not its cells; no parent.
+  void CopyFrom(const CT_row* source);
   int32_t GetCellCount() const { return GetMainChildCount(); }
 
   // Puts the cells in column order (stable); of two cells with one column
@@ -197,6 +291,8 @@ class CT_row : public CXlsxBase {
   const CTexts& Texts() const;
   CTexts& EditTexts();
   const std::string& GetR() const { return Texts().r; }
+  // The s text; a row with pending entries has none, and none are made.
+  const std::string& GetS() const;
   void AppendPendingAttributes(std::string& out) const override;
 
   int32_t m_nRow = -1;        // 0-based
@@ -254,6 +350,47 @@ class CT_sheetData : public CXlsxBase {
   const std::map<int32_t, CT_f*>& SharedFormulas() const { return m_mapShared; }
   int32_t GetMaxSharedIndex() const { return m_nMaxSharedIndex; }
 
+  // --- row and cell access and cursor (RowAccess.cpp) ----------------------
+  // Position of the row y among the rows: mode 0 exact (-1 when none), mode
+  // 1 the first row at y or later (-1 when none). Appending in order takes a
+  // fast path.
+  int32_t FindRow(int32_t y, int32_t mode) const;
+  // The row y; made (NewRow) when missing and create is non-zero, else null.
+  CT_row* GetRow(int32_t y, int32_t create);
+  // A new row y at its sorted place, with the attributes of the template
+  // row when given (not its cells).
+  CT_row* NewRow(int32_t y, const CT_row* templateRow);
+  // Deletes row y with its cells (their chain entries first); 1, or 0.
+  int32_t DeleteRow(int32_t y);
+  // Writes the record into the cell (x, y), making row and cell; 1, or 0
+  // when the row cannot be had or the record is null.
+  int32_t WriteValue(int32_t x, int32_t y, const CXlsxCellValue* value);
+  // The cell (x, y) or null; creates nothing.
+  CT_c* SelectCell(int32_t x, int32_t y) const;
+  // The cursor: start at the first row at y or later (its first cell at x or
+  // later); 1 when positioned on a row. next delivers the cells in reading
+  // order; 1 with a cell, 0 at the end. Walking changes nothing in the tree.
+  int32_t start(int32_t x, int32_t y);
+  int32_t next(int32_t* x, int32_t* y, CT_row** row, CT_c** cell);
+  // The last row and last column of the used area (of cells holding data
+  // with bDataOnly); the last column is the one of the last cell in reading
+  // order, or with bXOnly the largest. 1 when a last row was found. Kept
+  // current as cells are written; does not move the cursor.
+  int32_t GetLastPos(int32_t* sx, int32_t* sy, int32_t bDataOnly, int32_t bXOnly);
+  // Edits that add, move or remove rows or cells other than through the
+  // operations above call this so that GetLastPos recomputes.
+  void InvalidateLastPos();
+  // A cell at (x, y) now exists; data: it now holds data.
+  void NoteCell(int32_t x, int32_t y, bool data);
+  // A cell at (x, y) lost its data (removed: the cell is gone as well).
+  void NoteCellLost(int32_t x, int32_t y, bool removed);
+
+  // What the grid needs from its worksheet (the parent element), or null.
+  const CXlsxSheetContext* GetContext() const;
+  CXlsxBookData* GetBook() const;
+  CXlsxSheetData* GetSheetModel() const;
+  int32_t GetSheetId() const;
+
   int32_t m_nCursorRow = 0;
   int32_t m_nCursorCell = 0;
   int32_t m_nLastRow = -1;  // while reading: index of the last row read
@@ -267,6 +404,26 @@ class CT_sheetData : public CXlsxBase {
 
   COrvXml* m_pReader = nullptr;
   int32_t m_nMaxSharedIndex = 0;
+
+  // The extent GetLastPos answers, for all cells and for cells with data.
+  struct CLastPos {
+    bool bValid = false;
+    int32_t nRow = -1;
+    int32_t nCol = -1;     // column of the last cell of the last row
+    int32_t nMaxCol = -1;  // largest column
+  };
+  void ComputeLastPos(CLastPos& pos, bool dataOnly) const;
+  bool LastPosStale() const;
+  void StampLastPos();
+  CLastPos m_lastAll;
+  CLastPos m_lastData;
+  // What the extents were computed over: a cheap check that no edit
+  // bypassed the operations that keep them current.
+  int32_t m_nStampRows = -1;
+  const CXlsxBase* m_pStampLastRow = nullptr;
+  int32_t m_nStampLastRowCells = -1;
+  mutable const CXlsxBase* m_pContextParent = nullptr;
+  mutable const CXlsxSheetContext* m_pContext = nullptr;
   std::map<int32_t, CT_f*> m_mapShared;  // masters by shared index (first one read)
 };
 

@@ -140,6 +140,11 @@ class CT_col : public CXlsxBase {
   std::optional<std::string> m_strWidth;
   int32_t m_nLastCol = 0;
   int32_t m_nFirstCol = 0;
+
+  // --- block copy (BlockCopy.cpp) ----------------------------------------
+  // This (empty) range becomes a copy of the source: attributes, generic
+  // children and first and last column; no parent.
+  void CopyFrom(const CT_col* source);
 };
 
 // "cols": column ranges as main children; left out of the file while empty.

@@ -45,7 +45,7 @@ class CXmlsEntry;
 // (the prefix is ignored); -1 for a name the sequence does not hold.
 int32_t WorksheetChildOrder(std::string_view name);
 
-class CT_worksheet : public CXlsxBase {
+class CT_worksheet : public CXlsxBase, public CXlsxSheetContext {
  public:
   // An empty worksheet named "worksheet" (no children).
   CT_worksheet();
@@ -140,6 +140,12 @@ class CT_worksheet : public CXlsxBase {
   CXlsxBookData* m_pBook = nullptr;    // not owned
   CXlsxSheetData* m_pSheet = nullptr;  // not owned
   int32_t m_nSheetId = -1;
+
+  // --- what the cell grid reaches through its worksheet ---
+  CXlsxBookData* GetContextBook() const override { return m_pBook; }
+  CXlsxSheetData* GetContextSheet() const override { return m_pSheet; }
+  int32_t GetContextSheetId() const override { return m_nSheetId; }
+  CT_sheetFormatPr* GetContextSheetFormat() const override { return m_pSheetFormatPr; }
 
  private:
   void ClearChildren();
