@@ -190,6 +190,12 @@ class CT_sheetData : public CXlsxBase {
   // changed. Run by both readers at their end.
   bool Normalize();
 
+  // --- row heights (ColumnOps.cpp) ---
+  // Height in points of row 0..1048575 (the row created when missing): "ht"
+  // and "customHeight" "1"; a non-zero height unhides the row. 1, or 0 for
+  // a negative or non-finite height or a row outside the sheet.
+  int32_t SetRowHeight(int32_t row, double height);
+
   // The master formula of shared group si, or null.
   CT_f* GetSharedFormula(int32_t si) const;
   const std::map<int32_t, CT_f*>& SharedFormulas() const { return m_mapShared; }
