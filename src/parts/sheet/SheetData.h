@@ -33,6 +33,7 @@ namespace Tabulo {
 class CT_sheetData;
 class CT_row;
 class CT_f;
+struct CSheetEditLinks;
 
 // The value element "v": its text is the value text.
 class CT_v : public CXlsxBase {
@@ -131,6 +132,16 @@ class CT_row : public CXlsxBase {
   CT_c* GetCellAt(int32_t index) const;  // the cell at position index, or null
   int32_t GetCellCount() const { return GetMainChildCount(); }
 
+  // --- column edits (RowColumnEdit.cpp) ---
+  // count columns inserted at column: the cells at or after it move right,
+  // those pushed past column 16383 are deleted. 1; 0 when the row has no
+  // cell at or after the column.
+  int32_t InsertColumns(int32_t column, int32_t count);
+  // The cells of columns column..column+count-1 are deleted; with shift the
+  // later cells move left. 1; 0 when the row has no cell at or after the
+  // column.
+  int32_t DeleteColumns(int32_t column, int32_t count, int32_t shift);
+
   // Puts the cells in column order (stable); of two cells with one column
   // the later one read stays. Answers true when anything changed.
   bool NormalizeCells();
@@ -189,6 +200,23 @@ class CT_sheetData : public CXlsxBase {
   // Rows and their cells in order, duplicates merged; true when anything
   // changed. Run by both readers at their end.
   bool Normalize();
+
+  // --- row and column insertion and deletion (RowColumnEdit.cpp) ---
+  // Rows and columns of the sheet are inserted, deleted (shift non-zero:
+  // what follows closes up) or cleared (shift 0: emptied in place); the
+  // links name the book, the sheet model and the worksheet's lists that
+  // follow the edit. Before anything moves, the calculation-chain entries
+  // of cells that go are removed, then formulas, defined names, merged
+  // ranges, hyperlinks and template variables follow; column ranges follow
+  // a column edit. Results: 1; 0 for a row edit when no row lies at or after
+  // the first row (the adjusters have run); -1 when an insertion would push
+  // a cell that holds a value or formula past the last row or column
+  // (nothing is changed then; empty rows and cells pushed off are dropped);
+  // 0 for a count below 1 or a start outside the sheet.
+  int32_t RowInsert(int32_t row, int32_t count, const CSheetEditLinks& links);
+  int32_t RowDelete(int32_t row, int32_t count, int32_t shift, const CSheetEditLinks& links);
+  int32_t ColumnInsert(int32_t column, int32_t count, const CSheetEditLinks& links);
+  int32_t ColumnDelete(int32_t column, int32_t count, int32_t shift, const CSheetEditLinks& links);
 
   // --- row heights (ColumnOps.cpp) ---
   // Height in points of row 0..1048575 (the row created when missing): "ht"
