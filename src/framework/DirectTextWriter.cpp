@@ -96,7 +96,8 @@ class CTextWriter {
     FlushScratch();
   }
 
-  // A text: EscapeXString (encode), then EscapeUtf8, with CR as "&#13;".
+  // A text: EscapeXString (encode), then EscapeUtf8, with CR as "_x000D_"
+  // (spreadsheet applications write it so; a raw CR would read back as LF).
   void PutText(std::string_view text) {
     if (text.find('_') != std::string_view::npos || NeedsControlEscaping(text)) {
       PutEncodedText(EscapeXString(text, true));
@@ -110,7 +111,7 @@ class CTextWriter {
     size_t start = 0;
     for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', start)) {
       Put(m_reader.EscapeUtf8(text.substr(start, cr - start)));
-      Put("&#13;");
+      Put("_x000D_");
       start = cr + 1;
     }
     Put(m_reader.EscapeUtf8(text.substr(start)));

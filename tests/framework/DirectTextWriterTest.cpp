@@ -177,7 +177,7 @@ TEST(DirectTextWriter, ElementsAttributesAndTexts) {
        "<r a=\"now\"/>"},
       {"texts: controls, markup, CR, literal escape",
        [](CXlsxBase& r) { r.SetText("a\x01&b\r\n\t<_x0041_>"); },
-       "<r>a_x0001_&amp;b&#13;\n\t&lt;_x005F_x0041_&gt;</r>"},
+       "<r>a_x0001_&amp;b_x000D_\n\t&lt;_x005F_x0041_&gt;</r>"},
       {"UTF-8 names, attributes and text",
        [](CXlsxBase& r) {
          r.SetName("x:\xC3\xA9l");
@@ -302,7 +302,7 @@ TEST(DirectTextWriter, CompactSharedStringItems) {
   };
   const Case cases[] = {
       {2, " lead", 1, "<si><t xml:space=\"preserve\"> lead</t><phoneticPr fontId=\"1\"/></si>"},
-      {1, "a&b\x01" "c\rd", 0, "<si><t>a&amp;b_x0001_c&#13;d</t><phoneticPr fontId=\"0\"/></si>"},
+      {1, "a&b\x01" "c\rd", 0, "<si><t>a&amp;b_x0001_c_x000D_d</t><phoneticPr fontId=\"0\"/></si>"},
       {1, "", 7, "<si><t></t><phoneticPr fontId=\"7\"/></si>"},
       {0, "ignored", 3, "<si/>"},  // not compact: an ordinary element
   };

@@ -20,8 +20,8 @@ bool IsSharedStrings(const std::string& name) { return name == "xl/sharedStrings
 
 // Row spans are recomputed from the cells when written, and the counts of
 // the shared strings root (their own tests check them).
-// An escaped carriage return "_x000D_" is read as the character and written
-// as "&#13;": the same text to spreadsheet applications.
+// A carriage return may be spelt "_x000D_" or "&#13;": the same text to
+// spreadsheet applications, so both are brought to one spelling.
 std::string WithoutSpans(const std::string& xml) {
   static const std::regex spans(" (spans|count|uniqueCount)=\"[^\"]*\"");
   static const std::regex cr("_x000[Dd]_");
