@@ -11,6 +11,8 @@
 #include "parts/book/DefinedNames.h"
 #include "parts/sheet/SheetData.h"
 #include "parts/sheet/SheetSettings.h"
+#include "parts/sheet/Worksheet.h"
+#include "parts/sheet/WorksheetExt.h"
 
 namespace Tabulo {
 
@@ -69,10 +71,23 @@ void RunAdjusters(const CSheetEditLinks& links, int32_t x, int32_t y, int32_t co
       names->AdjustRef(x, y, columnCount, rowCount, columnDelta, rowDelta, links.nSheetId);
   }
   if (links.pMergeCells) links.pMergeCells->AdjustRef(x, y, columnCount, rowCount, columnDelta, rowDelta);
+  if (links.pHyperlinks) links.pHyperlinks->AdjustRef(x, y, columnCount, rowCount, columnDelta, rowDelta);
   if (links.pSheet) links.pSheet->AdjustVarNames(x, y, columnCount, rowCount, columnDelta, rowDelta);
 }
 
 }  // namespace
+
+CSheetEditLinks LinksOf(CT_worksheet& worksheet) {
+  CSheetEditLinks links;
+  links.pBook = worksheet.m_pBook;
+  links.pSheet = worksheet.m_pSheet;
+  links.pWorksheet = &worksheet;
+  links.nSheetId = worksheet.m_nSheetId;
+  links.pMergeCells = worksheet.m_pMergeCells;
+  links.pHyperlinks = worksheet.m_pHyperlinks;
+  links.pCols = worksheet.m_pCols;
+  return links;
+}
 
 bool CellHasContent(const CT_c& cell) {
   return cell.GetChildSlotCount() > 0 || cell.GetNativeCellValue(nullptr);
@@ -130,6 +145,31 @@ int32_t CT_mergeCells::AdjustRef(int32_t x, int32_t y, int32_t columnCount, int3
   for (int32_t i = GetMainChildCount() - 1; i >= 0; --i) {
     auto* merge = static_cast<CT_mergeCell*>(GetMainChild(i));
     if (merge->AdjustRef(x, y, columnCount, rowCount, columnDelta, rowDelta) == 2) {
+      DeleteMainChildren(i, 1);
+      SetModify();
+    }
+  }
+  return 1;
+}
+
+// --- CT_hyperlink / CT_hyperlinks ---------------------------------------------------
+
+int32_t CT_hyperlink::AdjustRef(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount, int32_t columnDelta,
+                                int32_t rowDelta) {
+  std::optional<std::string> ref = m_strRef;
+  const int32_t result = AdjustRefText(ref, x, y, columnCount, rowCount, columnDelta, rowDelta);
+  if (result == 1) {
+    SetBoundAttribute(*this, "ref", m_strRef, std::move(ref));
+    SetModify();
+  }
+  return result;
+}
+
+int32_t CT_hyperlinks::AdjustRef(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount,
+                                 int32_t columnDelta, int32_t rowDelta) {
+  for (int32_t i = GetHyperlinkCount() - 1; i >= 0; --i) {
+    CT_hyperlink* link = GetHyperlink(i);
+    if (link && link->AdjustRef(x, y, columnCount, rowCount, columnDelta, rowDelta) == 2) {
       DeleteMainChildren(i, 1);
       SetModify();
     }

@@ -24,6 +24,7 @@ class CXlsxBookData;
 class CXlsxSheetData;
 class CT_worksheet;
 class CT_mergeCells;
+class CT_hyperlinks;
 class CT_cols;
 class CT_sheetData;
 class CT_c;
@@ -36,8 +37,12 @@ struct CSheetEditLinks {
   CT_worksheet* pWorksheet = nullptr;  // handed to the book's services
   int32_t nSheetId = -1;               // the sheet's id for the defined names
   CT_mergeCells* pMergeCells = nullptr;
+  CT_hyperlinks* pHyperlinks = nullptr;
   CT_cols* pCols = nullptr;
 };
+
+// The links of a worksheet: its book, sheet model, sheet id and lists.
+CSheetEditLinks LinksOf(CT_worksheet& worksheet);
 
 // A cell or range reference held as text (a hyperlink's "ref") following an
 // edit given by the six numbers: both corners move as relative references.

@@ -14,6 +14,7 @@
 #include "parts/sheet/SheetData.h"
 #include "parts/sheet/SheetHarness.h"
 #include "parts/sheet/SheetSettings.h"
+#include "parts/sheet/WorksheetExt.h"
 #include "support/FakeModel.h"
 
 namespace Tabulo {
@@ -172,7 +173,7 @@ TEST(RowColumnEdit, ServicesCalledInOrder) {
     StrictMock<TabuloTest::MockBookData> book;
     StrictMock<TabuloTest::MockSheetData> model;
     Fixture(CT_worksheet* ws) {
-      sheet.links = {&book, &model, ws, 3, sheet.links.pMergeCells, sheet.links.pCols};
+      sheet.links = {&book, &model, ws, 3, sheet.links.pMergeCells, nullptr, sheet.links.pCols};
       EXPECT_CALL(book, GetDefinedNames()).WillRepeatedly(testing::Return(nullptr));
     }
   };
@@ -296,6 +297,26 @@ TEST(RowColumnEdit, RefTextAndMergedRangeRules) {
   sheet.Save();
   EXPECT_EQ(sheet.ChildXml("mergeCells"),
             "<mergeCells count=\"2\"><mergeCell ref=\"A3:A4\"/><mergeCell ref=\"B1:C2\"/></mergeCells>");
+}
+
+TEST(RowColumnEdit, HyperlinksFollow) {
+  CXmlDocument doc;
+  ASSERT_EQ(doc.Parse(SheetXml("<hyperlinks><hyperlink ref=\"C8\" r:id=\"rId1\"/><hyperlink ref=\"A4\" location=\"x\"/>"
+                               "<hyperlink ref=\"B2:B9\" display=\"d\"/></hyperlinks>")),
+            0);
+  CXlsxNode root;
+  root.SetNode(doc.DocumentElement(), 0);
+  std::unique_ptr<CT_hyperlinks> links;
+  ForEachChildElement(&root, 0, [&](const CXlsxNode& child) { links = std::make_unique<CT_hyperlinks>(&child, nullptr); });
+  ASSERT_NE(links, nullptr);
+  Sheet sheet(kRows, kMore);
+  sheet.links.pHyperlinks = links.get();
+  ASSERT_EQ(sheet.data->RowInsert(3, 2, sheet.links), 1);  // C8 to C10, B2:B9 to B2:B11
+  ASSERT_EQ(sheet.data->RowDelete(5, 1, 1, sheet.links), 1);  // A4, now A6, goes
+  std::vector<std::string> refs;
+  for (int32_t i = 0; i < links->GetHyperlinkCount(); ++i) refs.push_back(*links->GetHyperlink(i)->m_strRef);
+  EXPECT_EQ(refs, (std::vector<std::string>{"C9", "B2:B10"}));
+  EXPECT_TRUE(links->IsModified());
 }
 
 TEST(RowColumnEdit, FormulaCellsAreWalkedWithoutAChain) {
