@@ -258,68 +258,76 @@ int32_t CFormulaCtrl::MarkSheet(int32_t sheetId) {
   return 1;
 }
 
+int32_t ShiftRefIndex(int32_t start, int32_t delta, int32_t* value, int32_t limit, int32_t isEnd) {
+  if (!value || *value < start || delta == 0) return 0;
+  int64_t moved = static_cast<int64_t>(*value) + delta;
+  if (delta < 0) {
+    // A deletion written as a move: a coordinate inside the removed band
+    // lands just before it, one behind it moves by the whole band.
+    const int64_t k = std::min<int64_t>(-static_cast<int64_t>(delta), static_cast<int64_t>(*value) - start + 1);
+    moved = static_cast<int64_t>(*value) - k;
+  }
+  if (moved < 0) {
+    *value = start;
+    return 2;
+  }
+  if (moved >= limit) {
+    *value = limit - 1;
+    return 2;
+  }
+  if (isEnd == 0 && moved < start) moved = start;
+  *value = static_cast<int32_t>(moved);
+  return 1;
+}
+
+int32_t ShiftRefCorner(int32_t x0, int32_t y0, int32_t columnDelta, int32_t rowDelta, int32_t* x,
+                       int32_t* y, int32_t flags, int32_t force, int32_t isEnd) {
+  if (!x || !y) return 0;
+  int32_t cx = 0;
+  int32_t cy = 0;
+  if (force != 0 || (flags & kColumnRelative)) cx = ShiftRefIndex(x0, columnDelta, x, kSheetLastColumn + 1, isEnd);
+  if (force != 0 || (flags & kRowRelative)) cy = ShiftRefIndex(y0, rowDelta, y, kSheetLastRow + 1, isEnd);
+  if (cx == 2 || cy == 2) return 2;
+  return cx == 0 && cy == 0 ? 0 : 1;
+}
+
+int32_t DeleteRefRange(int32_t start, int32_t count, int32_t* first, int32_t* last) {
+  if (!first || !last || count <= 0 || *first < 0 || *last < 0) return 0;
+  const int64_t bandEnd = static_cast<int64_t>(start) + count - 1;
+  if (*last < start) return 0;
+  const bool lastInside = *last <= bandEnd;
+  if (*first < start) {
+    *last = lastInside ? start - 1 : *last - count;
+    return 1;
+  }
+  if (lastInside) return 2;
+  *first = *first <= bandEnd ? start : *first - count;
+  *last -= count;
+  return 1;
+}
+
 int32_t AdjustAreaRef(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount, int32_t columnDelta,
                       int32_t rowDelta, int32_t* sx, int32_t* sy, int32_t sFlags, int32_t* ex,
                       int32_t* ey, int32_t eFlags, int32_t force) {
   if (!sx || !sy || !ex || !ey) return 0;
-  if (columnCount == 0 && rowCount == 0) {
-    bool changed = false;
-    bool firstDeleted = false;
-    bool lastDeleted = false;
-    // One coordinate of one corner: those at or after the edit point move;
-    // a deletion (negative delta) takes away at most the coordinates
-    // between the edit point and the coordinate.
-    auto shift = [&](int32_t* c, int32_t edit, int32_t delta, int32_t last, bool movable, bool isFirst,
-                     bool& deleted) {
-      if (!movable || delta == 0 || *c < 0 || *c < edit) return;
-      int64_t v = static_cast<int64_t>(*c) + delta;
-      if (delta < 0) {
-        const int64_t floor = isFirst ? edit : static_cast<int64_t>(edit) - 1;
-        if (v < floor) v = floor;
-      }
-      if (v < 0) {
-        v = edit;
-        deleted = true;
-      } else if (v > last) {
-        v = last;
-        deleted = true;
-      }
-      if (v != *c) {
-        *c = static_cast<int32_t>(v);
-        changed = true;
-      }
-    };
-    const bool f = force != 0;
-    shift(sx, x, columnDelta, kSheetLastColumn, f || (sFlags & kColumnRelative), true, firstDeleted);
-    shift(sy, y, rowDelta, kSheetLastRow, f || (sFlags & kRowRelative), true, firstDeleted);
-    shift(ex, x, columnDelta, kSheetLastColumn, f || (eFlags & kColumnRelative), false, lastDeleted);
-    shift(ey, y, rowDelta, kSheetLastRow, f || (eFlags & kRowRelative), false, lastDeleted);
-    // A deletion that took every coordinate of the area away leaves the last
-    // corner before the first.
-    if (changed && ((*ex >= 0 && *ex < *sx) || (*ey >= 0 && *ey < *sy))) return 2;
-    if (firstDeleted && lastDeleted) return 2;
-    return changed || firstDeleted || lastDeleted ? 1 : 0;
+  if (columnCount != 0) {
+    if (force == 0 && !(sFlags & kColumnRelative)) return 0;
+    return DeleteRefRange(x, columnCount, sx, ex);
   }
-
-  const bool columns = columnCount != 0;
-  const int32_t count = columns ? columnCount : rowCount;
-  const int32_t p = columns ? x : y;
-  int32_t* a = columns ? sx : sy;
-  int32_t* b = columns ? ex : ey;
-  const int32_t flag = columns ? kColumnRelative : kRowRelative;
-  if (!(sFlags & flag) && force == 0) return 0;
-  if (count <= 0 || *a < 0 || *b < 0) return 0;
-  const int64_t blockEnd = static_cast<int64_t>(p) + count - 1;
-  const int32_t oldA = *a;
-  if (*b < p) return 0;
-  if (oldA >= p && *b <= blockEnd) return 2;
-  if (oldA >= p && oldA <= blockEnd) *a = p;
-  else if (oldA > blockEnd) *a = oldA - count;
-  if (*b >= p && *b <= blockEnd) {
-    if (oldA < p) *b = p - 1;
-  } else if (*b > blockEnd) {
-    *b -= count;
+  if (rowCount != 0) {
+    if (force == 0 && !(sFlags & kRowRelative)) return 0;
+    return DeleteRefRange(y, rowCount, sy, ey);
   }
+  const bool orderedX = *ex < 0 || *sx <= *ex;
+  const bool orderedY = *ey < 0 || *sy <= *ey;
+  const int32_t first = ShiftRefCorner(x, y, columnDelta, rowDelta, sx, sy, sFlags, force, 0);
+  const int32_t last = ShiftRefCorner(x, y, columnDelta, rowDelta, ex, ey, eFlags, force, 1);
+  if (first == 2 && last == 2) return 2;
+  if (first == 0 && last == 0) return 0;
+  // A move that removed a band holding every row (or column) of the area
+  // leaves the last corner before the first: the area is gone, not a
+  // reversed range.
+  if ((orderedX && *ex >= 0 && *ex < *sx) || (orderedY && *ey >= 0 && *ey < *sy)) return 2;
   return 1;
 }
 

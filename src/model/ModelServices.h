@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ class CT_worksheet;
 class CT_numFmt;
 class CT_rgbColor;
 class CT_definedName;
+class CT_definedNames;
 class CT_Relationships;
 
 // Style key records.
@@ -119,8 +121,12 @@ class CXlsxBookData {
   // when the book has none); -1 when there is still no root.
   virtual int32_t SetCalcChainCell(int32_t x, int32_t y, int32_t sheetId, int32_t deleteFlag,
                                    CT_c* cell) = 0;
-  // Lets every formula of the chain follow a row or column edit of the
-  // given worksheet; 1.
+  // Lets every formula of the book follow a row or column edit of the given
+  // worksheet, then moves the edited sheet's chain entries; 1. The formulas
+  // are those of every cell that holds one, found by walking each sheet's
+  // cells (CXlsxSheetData::ForEachFormulaCell), not only the cells the chain
+  // lists: many files carry formulas without a chain. Runs before the edit
+  // moves any cell, so every cell still stands at its old position.
   virtual int32_t ShiftFormulaRefs(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount,
                                    int32_t columnDelta, int32_t rowDelta,
                                    CT_worksheet* worksheet) = 0;
@@ -150,6 +156,9 @@ class CXlsxBookData {
   // workbook's definedNames list when missing); its position or -1.
   virtual int32_t SearchDefinedNameNo(CDefinedNameKey* key) = 0;
   virtual CT_definedName* GetDefinedName(int32_t index) = 0;
+  // The workbook's definedNames list, or null when it has none. The default
+  // has none.
+  virtual CT_definedNames* GetDefinedNames();
 
   // --- Sheets ------------------------------------------------------------------
 
@@ -200,6 +209,18 @@ class CXlsxSheetData {
 
   // The sheet's template variables.
   virtual CXlsxVarName* GetVarName() = 0;
+  // Moves the positions of the sheet's template variables after a row or
+  // column edit (the six numbers of the adjusters: first column, first row,
+  // column count, row count, column delta, row delta); a variable whose cell
+  // is gone is removed. 1 when any position changed or went, else 0 (also
+  // the default, a sheet without variables).
+  virtual int32_t AdjustVarNames(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount,
+                                 int32_t columnDelta, int32_t rowDelta);
+  // Calls visit for every cell of the sheet that holds a formula, in row
+  // and column order, whether the calculation chain lists it or not; the
+  // number of cells visited (the default: none, 0). The visitor must not
+  // add or remove rows or cells.
+  virtual int32_t ForEachFormulaCell(const std::function<void(CT_c&)>& visit);
   // The sheet id of the worksheet (its "sheetId" in the workbook part); -1
   // by default.
   virtual int32_t GetSheetId();

@@ -47,6 +47,7 @@ class MockBookData : public Tabulo::CXlsxBookData {
 
   MOCK_METHOD(int32_t, SearchDefinedNameNo, (Tabulo::CDefinedNameKey * key), (override));
   MOCK_METHOD(Tabulo::CT_definedName*, GetDefinedName, (int32_t index), (override));
+  MOCK_METHOD(Tabulo::CT_definedNames*, GetDefinedNames, (), (override));
 
   MOCK_METHOD(int32_t, CreateNewSheet,
               (const std::optional<std::string>& name, int32_t position,
@@ -73,6 +74,12 @@ class MockSheetData : public Tabulo::CXlsxSheetData {
   MOCK_METHOD(int32_t, SetElementData, (Tabulo::COrvXml * reader), (override));
   MOCK_METHOD(Tabulo::CXlsxVarName*, GetVarName, (), (override));
   MOCK_METHOD(int32_t, GetSheetId, (), (override));
+  MOCK_METHOD(int32_t, AdjustVarNames,
+              (int32_t x, int32_t y, int32_t columnCount, int32_t rowCount, int32_t columnDelta,
+               int32_t rowDelta),
+              (override));
+  MOCK_METHOD(int32_t, ForEachFormulaCell, (const std::function<void(Tabulo::CT_c&)>& visit),
+              (override));
 
   MOCK_METHOD(int32_t, CreateDrawData, (Tabulo::CXlsxDrawValue * value, int32_t unused),
               (override));

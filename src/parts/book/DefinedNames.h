@@ -90,6 +90,14 @@ class CT_definedNames : public CXlsxBase {
   // The sheet at index deleted: its local names go, later ones move down.
   int32_t DeleteSheet(int32_t index);
 
+  // --- row and column edits (RowColumnEdit.cpp) ---
+  // Every name's references on the sheet follow the edit (the six numbers
+  // of the adjusters; absolute references move too); each name is marked
+  // modified. No name is removed here: a reference whose area went is
+  // written "#REF!" when the text is next rebuilt. 1.
+  int32_t AdjustRef(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount, int32_t columnDelta,
+                    int32_t rowDelta, int32_t sheetId);
+
   int32_t GetDefinedNameCount() const { return GetMainChildCount(); }
   CT_definedName* GetDefinedName(int32_t index) const;
   const std::vector<CXlsxBase*>& GetIndex() const { return m_arrIndex; }

@@ -262,10 +262,11 @@ void CT_c::ClearStyle() {
 }
 
 void CT_c::SetPosition(int32_t x, int32_t y) {
-  MakeAttributes();
-  CTexts& texts = EditTexts();
   m_nCol = x;
   m_nRow = y;
+  if (HasPendingAttributes() && (m_nHas & kHasR)) return;
+  MakeAttributes();
+  CTexts& texts = EditTexts();
   texts.r = CCells(x, y, 3).Text();
   AddAttribute("r", texts.r, &texts.r, 1, 0);
 }
@@ -491,6 +492,14 @@ const std::string& CT_row::GetS() const {
   // The pending entries of a row are r and spans only.
   if (HasPendingAttributes()) return *EmptyXlsxName();
   return Texts().s;
+}
+
+void CT_row::SetRowIndex(int32_t index) {
+  m_nRow = index;
+  if (HasPendingAttributes() && (m_nHas & kHasR)) return;
+  CTexts& texts = EditTexts();
+  texts.r = IntToText(static_cast<int64_t>(index) + 1);
+  AddAttribute("r", texts.r, &texts.r, 1, 0);
 }
 
 void CT_row::MakePendingAttributes() {

@@ -36,6 +36,7 @@ class CT_sheetData;
 class CT_row;
 class CT_f;
 class CXlsxCellValue;
+struct CSheetEditLinks;
 
 // The value element "v": its text is the value text.
 class CT_v : public CXlsxBase {
@@ -184,7 +185,8 @@ class CT_c : public CXlsxBase {
   void SetStyle(int32_t style);
   // s emptied, so not written, with the style 0; the entry stays bound.
   void ClearStyle();
-  // The position and r; a new r entry goes first among the attributes.
+  // The position and r; a new r entry goes first among the attributes. A
+  // pending r follows the position, so it stays pending.
   void SetPosition(int32_t x, int32_t y);
 
   int32_t m_nRow = -1;
@@ -268,6 +270,16 @@ class CT_row : public CXlsxBase {
   void CopyFrom(const CT_row* source);
   int32_t GetCellCount() const { return GetMainChildCount(); }
 
+  // --- column edits (RowColumnEdit.cpp) ---
+  // count columns inserted at column: the cells at or after it move right,
+  // those pushed past column 16383 are deleted. 1; 0 when the row has no
+  // cell at or after the column.
+  int32_t InsertColumns(int32_t column, int32_t count);
+  // The cells of columns column..column+count-1 are deleted; with shift the
+  // later cells move left. 1; 0 when the row has no cell at or after the
+  // column.
+  int32_t DeleteColumns(int32_t column, int32_t count, int32_t shift);
+
   // Puts the cells in column order (stable); of two cells with one column
   // the later one read stays. Answers true when anything changed.
   bool NormalizeCells();
@@ -293,6 +305,8 @@ class CT_row : public CXlsxBase {
   const std::string& GetR() const { return Texts().r; }
   // The s text; a row with pending entries has none, and none are made.
   const std::string& GetS() const;
+  // The 0-based index and r, as SetPosition of a cell does.
+  void SetRowIndex(int32_t index);
   void AppendPendingAttributes(std::string& out) const override;
 
   int32_t m_nRow = -1;        // 0-based
@@ -344,6 +358,29 @@ class CT_sheetData : public CXlsxBase {
   // Rows and their cells in order, duplicates merged; true when anything
   // changed. Run by both readers at their end.
   bool Normalize();
+
+  // --- row and column insertion and deletion (RowColumnEdit.cpp) ---
+  // Rows and columns of the sheet are inserted, deleted (shift non-zero:
+  // what follows closes up) or cleared (shift 0: emptied in place); the
+  // links name the book, the sheet model and the worksheet's lists that
+  // follow the edit. Before anything moves, the calculation-chain entries
+  // of cells that go are removed, then formulas, defined names, merged
+  // ranges, hyperlinks and template variables follow; column ranges follow
+  // a column edit. Results: 1; 0 for a row edit when no row lies at or after
+  // the first row (the adjusters have run); -1 when an insertion would push
+  // a cell that holds a value or formula past the last row or column
+  // (nothing is changed then; empty rows and cells pushed off are dropped);
+  // 0 for a count below 1 or a start outside the sheet.
+  int32_t RowInsert(int32_t row, int32_t count, const CSheetEditLinks& links);
+  int32_t RowDelete(int32_t row, int32_t count, int32_t shift, const CSheetEditLinks& links);
+  int32_t ColumnInsert(int32_t column, int32_t count, const CSheetEditLinks& links);
+  int32_t ColumnDelete(int32_t column, int32_t count, int32_t shift, const CSheetEditLinks& links);
+
+  // --- row heights (ColumnOps.cpp) ---
+  // Height in points of row 0..1048575 (the row created when missing): "ht"
+  // and "customHeight" "1"; a non-zero height unhides the row. 1, or 0 for
+  // a negative or non-finite height or a row outside the sheet.
+  int32_t SetRowHeight(int32_t row, double height);
 
   // The master formula of shared group si, or null.
   CT_f* GetSharedFormula(int32_t si) const;

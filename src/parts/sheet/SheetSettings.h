@@ -119,6 +119,8 @@ class CT_sheetFormatPr : public CXlsxBase {
 
 // --- columns -----------------------------------------------------------------------------
 
+struct CColumnKey;
+
 // "col": one column range. m_nFirstCol and m_nLastCol are the 0-based forms
 // of "min" and "max" (0 when the attribute is absent); the list operations
 // keep both forms in step.
@@ -156,6 +158,35 @@ class CT_cols : public CXlsxBase {
   // Two CT_col: -1 when the entry ends before the key's first column, 1 when
   // it starts after the key's first column, 0 when it covers it.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
+
+  // --- column range operations (ColumnOps.cpp) ---
+  // Columns are 0-based. Each answers 1 unless said otherwise and marks the
+  // list modified.
+
+  // count columns inserted at column: ranges at or after it move right (one
+  // pushed wholly past the last column is deleted), a range that holds the
+  // column widens; a last column is clamped to 16383.
+  int32_t ColumnInsert(int32_t column, int32_t count);
+  // count columns from column deleted (shift non-zero: what follows moves
+  // left) or cleared (shift 0: nothing moves, a range across the band is
+  // split around it). A range reaching the last column keeps reaching it.
+  int32_t ColumnDelete(int32_t column, int32_t count, int32_t shift);
+  // The range that holds the column, or null.
+  CT_col* GetCol(int32_t column) const;
+  // Clears the key's span of earlier ranges; unless the key only clears,
+  // adds a range for the span with the key's width (and "customWidth" "1")
+  // and style. The new range, or null.
+  CT_col* SetCol(const CColumnKey* key);
+  // The width of one column: a range for that column alone, keeping every
+  // other setting (style, hidden, outline level) of the range that covered
+  // it; "width" and "customWidth" "1" set. Null for a negative or
+  // non-finite width or a column outside 0..16383.
+  CT_col* SetColWidth(int32_t column, double width);
+  // 1 with the width of the covering range (0.0 when the range is hidden),
+  // 0 without a covering range or without its "width".
+  int32_t GetColWidth(int32_t column, double& width) const;
+  // The "style" of the covering range, -1 without one.
+  int32_t GetColXfNo(int32_t column) const;
 };
 
 // The request for a column range handed to the column list operations.
@@ -183,6 +214,14 @@ class CT_mergeCell : public CXlsxBase {
   // absent or not a reference. 1 when it parsed, else 0.
   int32_t ParseRangeRef();
 
+  // --- row and column edits (RowColumnEdit.cpp) ---
+  // Follows an edit given by the six numbers of the adjusters (first column,
+  // first row, column count, row count, column delta, row delta): 0
+  // unchanged, 1 moved ("ref" rewritten), 2 to be removed (gone, or shrunk
+  // to one cell).
+  int32_t AdjustRef(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount, int32_t columnDelta,
+                    int32_t rowDelta);
+
   std::optional<std::string> m_strRef;
   int32_t m_nFirstCol = -1;
   int32_t m_nFirstRow = -1;
@@ -203,6 +242,18 @@ class CT_mergeCells : public CXlsxBase {
   // Two CT_mergeCell, by rows then columns: 0 when the entry covers the key's
   // top-left cell.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
+
+  // --- merged range operations (ColumnOps.cpp) ---
+  // Add (bDeleteThisData 0): the range, corners put in order, unless it is a
+  // single cell, lies outside the sheet or shares a cell with a merged range
+  // already there (0). Remove: every merged range that shares a cell with
+  // the range goes (1 also when none did); 0 for a range outside the sheet.
+  int32_t SetMergeCell(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t bDeleteThisData);
+
+  // --- row and column edits (RowColumnEdit.cpp) ---
+  // Every merged range follows the edit; those that go are removed. 1.
+  int32_t AdjustRef(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount, int32_t columnDelta,
+                    int32_t rowDelta);
 
   std::optional<std::string> m_strCount;
 };
@@ -238,6 +289,14 @@ class CT_colBreaks : public CXlsxBase {
   int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
   // Two CT_brk by id.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
+
+  // --- break operations (ColumnOps.cpp) ---
+  // Add (bDeleteThisData 0): a manual break before row or column position
+  // 1..1048575 (row breaks) or 1..16383 (column breaks); 0 when outside or
+  // already present. Remove: position 0 removes every break (1); another
+  // removes the break there (1) or answers 0 when there is none; a negative
+  // position answers 0.
+  int32_t SetBrk(int32_t position, int32_t bDeleteThisData);
 
   std::optional<std::string> m_strCount;
   std::optional<std::string> m_strManualBreakCount;

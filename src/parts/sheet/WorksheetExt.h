@@ -98,6 +98,12 @@ class CT_hyperlink : public CXlsxBase {
   CT_hyperlink(const CXlsxNode* node, CXlsxBase* parent);
   int32_t GetElementData(const CXlsxNode* node) override;
 
+  // --- row and column edits (RowColumnEdit.cpp) ---
+  // "ref" follows an edit given by the six numbers of the adjusters (a
+  // range moves both corners): 0 unchanged, 1 moved, 2 to be removed.
+  int32_t AdjustRef(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount, int32_t columnDelta,
+                    int32_t rowDelta);
+
   std::optional<std::string> m_strDisplay;
   std::optional<std::string> m_strLocation;
   std::optional<std::string> m_strRef;
@@ -110,6 +116,11 @@ class CT_hyperlinks : public CXlsxBase {
  public:
   CT_hyperlinks(const CXlsxNode* node, CXlsxBase* parent);
   int32_t GetElementData(const CXlsxNode* node) override;
+
+  // --- row and column edits (RowColumnEdit.cpp) ---
+  // Every hyperlink follows the edit; those whose cell went are removed. 1.
+  int32_t AdjustRef(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount, int32_t columnDelta,
+                    int32_t rowDelta);
 
   int32_t GetHyperlinkCount() const { return GetMainChildCount(); }
   CT_hyperlink* GetHyperlink(int32_t index) const { return static_cast<CT_hyperlink*>(GetMainChild(index)); }
