@@ -50,6 +50,7 @@ CT_c* CT_row::CreateCell(int32_t x, const CT_c* source, int32_t insert, std::uni
   auto cell = std::make_unique<CT_c>();
   cell->m_nStyle = 0;
   if (source) cell->CopyFrom(source);
+  else cell->m_nHas = CT_c::kKeepFields;
   cell->SetParent(this, "c");
   cell->SetPosition(x, m_nRow);
   CT_c* raw = cell.get();

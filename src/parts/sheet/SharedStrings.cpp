@@ -296,13 +296,20 @@ std::optional<std::string_view> CXlsxSstAppendRecord::GetPositionText(size_t pos
 
 void CS_sst::Init() {
   m_arrPos.clear();
-  m_mapText.clear();
+  ClearLookup();
   m_nEnabled = 0;
 }
 
 void CS_sst::Dispose() {
-  m_mapText.clear();
+  ClearLookup();
   m_arrPos.clear();
+}
+
+void CS_sst::ClearLookup() {
+  m_arrSlots.clear();
+  m_strTexts.clear();
+  m_nUsed = 0;
+  m_bBuilt = false;
 }
 
 const CXlsxSStr* CS_sst::GetEntry(int32_t position) const {
@@ -311,34 +318,75 @@ const CXlsxSStr* CS_sst::GetEntry(int32_t position) const {
 }
 
 void CS_sst::Reset(std::vector<std::unique_ptr<CXlsxSStr>> entries) {
-  m_mapText.clear();
+  ClearLookup();
   m_arrPos = std::move(entries);
   Sort();
 }
 
+int32_t CS_sst::Lookup(std::string_view text, uint64_t hash) const {
+  if (m_arrSlots.empty()) return -1;
+  const size_t mask = m_arrSlots.size() - 1;
+  for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const CSlot& slot = m_arrSlots[i];
+    if (slot.position < 0) return -1;
+    if (slot.hash == hash && slot.length == text.size() &&
+        std::string_view(m_strTexts).substr(slot.offset, slot.length) == text)
+      return slot.position;
+  }
+}
+
+void CS_sst::Insert(std::string_view text, uint64_t hash, int32_t position) {
+  // At most half full, so that probe runs stay short.
+  if ((m_nUsed + 1) * 2 > m_arrSlots.size()) {
+    std::vector<CSlot> old = std::move(m_arrSlots);
+    m_arrSlots.assign(std::max<size_t>(64, old.size() * 2), CSlot());
+    const size_t mask = m_arrSlots.size() - 1;
+    for (const CSlot& slot : old) {
+      if (slot.position < 0) continue;
+      size_t i = static_cast<size_t>(slot.hash) & mask;
+      while (m_arrSlots[i].position >= 0) i = (i + 1) & mask;
+      m_arrSlots[i] = slot;
+    }
+  }
+  const size_t mask = m_arrSlots.size() - 1;
+  size_t i = static_cast<size_t>(hash) & mask;
+  while (m_arrSlots[i].position >= 0) i = (i + 1) & mask;
+  CSlot& slot = m_arrSlots[i];
+  slot.hash = hash;
+  slot.offset = m_strTexts.size();
+  slot.length = static_cast<uint32_t>(text.size());
+  slot.position = position;
+  m_strTexts.append(text);
+  ++m_nUsed;
+}
+
 void CS_sst::Sort() {
-  m_mapText.clear();
-  m_mapText.reserve(m_arrPos.size());
+  ClearLookup();
+  m_bBuilt = true;
   for (size_t i = 0; i < m_arrPos.size(); ++i) {
     CXlsxSStr& entry = *m_arrPos[i];
     entry.nPos = static_cast<int32_t>(i);
-    if (entry.nRich != 1) m_mapText.emplace(entry.strText, entry.nPos);  // the first stays
+    if (entry.nRich == 1 || entry.strText.size() > std::numeric_limits<uint32_t>::max()) continue;
+    const uint64_t hash = std::hash<std::string_view>()(entry.strText);
+    if (Lookup(entry.strText, hash) < 0) Insert(entry.strText, hash, entry.nPos);  // the first stays
   }
 }
 
 int32_t CS_sst::FindOrAdd(const std::optional<std::string_view>& text) {
   if (!text) return -1;
-  if (m_mapText.empty() && !m_arrPos.empty()) Sort();
-  auto found = m_mapText.find(*text);
-  if (found != m_mapText.end()) return found->second;
+  if (!m_bBuilt) Sort();
+  const uint64_t hash = std::hash<std::string_view>()(*text);
+  const int32_t found = Lookup(*text, hash);
+  if (found >= 0) return found;
   if (m_arrPos.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return -1;
+  if (text->size() > std::numeric_limits<uint32_t>::max()) return -1;
   auto entry = std::make_unique<CXlsxSStr>();
   entry->strText = std::string(*text);
   entry->nPos = static_cast<int32_t>(m_arrPos.size());
-  CXlsxSStr* raw = entry.get();
+  const int32_t position = entry->nPos;
   m_arrPos.push_back(std::move(entry));
-  m_mapText.emplace(raw->strText, raw->nPos);
-  return raw->nPos;
+  Insert(*text, hash, position);
+  return position;
 }
 
 // --- CT_sst -------------------------------------------------------------------------------

@@ -137,8 +137,23 @@ class CS_sst : public CSortArray {
   int32_t m_nEnabled = 0;
 
  private:
+  // The lookup is an open-addressing table over a copy of the indexed texts
+  // laid end to end, so that a lookup touches a slot and the text bytes.
+  struct CSlot {
+    uint64_t hash = 0;
+    uint64_t offset = 0;  // of the text in m_strTexts
+    uint32_t length = 0;
+    int32_t position = -1;  // -1: empty slot
+  };
+  int32_t Lookup(std::string_view text, uint64_t hash) const;
+  void Insert(std::string_view text, uint64_t hash, int32_t position);
+  void ClearLookup();
+
   std::vector<std::unique_ptr<CXlsxSStr>> m_arrPos;
-  std::unordered_map<std::string_view, int32_t> m_mapText;
+  std::vector<CSlot> m_arrSlots;  // size a power of two, or empty
+  std::string m_strTexts;
+  size_t m_nUsed = 0;
+  bool m_bBuilt = false;
 };
 
 // The append record the book's save gives the shared strings part's reader:

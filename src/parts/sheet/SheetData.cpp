@@ -238,7 +238,25 @@ bool CT_c::HasStyleText() const {
   return m_pTexts && !m_pTexts->s.empty();
 }
 
+bool CT_c::CanKeepInFields() const {
+  // A cell made by a write keeps r, s and t in its fields, in the order the
+  // entries would get, until something asks for the entries.
+  if (!(m_nHas & kKeepFields)) return false;
+  return HasPendingAttributes() || !m_pData || m_pData->attributes.empty();
+}
+
 void CT_c::SetT(std::string_view t) {
+  if (CanKeepInFields()) {
+    // A t the fields can hold: empty (removed) or a known type, always last.
+    const uint8_t code = CellTypeCode(t);
+    if (code != kTypeOther && (code != kTypeNone || t.empty())) {
+      m_nType = code;
+      if (t.empty()) m_nHas &= static_cast<uint8_t>(~kHasT);
+      else m_nHas |= kHasT;
+      SetAttributesPending(true);
+      return;
+    }
+  }
   MakeAttributes();
   CTexts& texts = EditTexts();
   texts.t = std::string(t);
@@ -248,6 +266,14 @@ void CT_c::SetT(std::string_view t) {
 }
 
 void CT_c::SetStyle(int32_t style) {
+  // A new s goes after r and t among entries: in the fields only while no t
+  // is there yet (or s already is).
+  if (CanKeepInFields() && (!(m_nHas & kHasT) || (m_nHas & kHasS)) && style >= 0) {
+    m_nStyle = style;
+    m_nHas |= kHasS;
+    SetAttributesPending(true);
+    return;
+  }
   MakeAttributes();
   CTexts& texts = EditTexts();
   texts.s = IntToText(style);
@@ -262,6 +288,14 @@ void CT_c::ClearStyle() {
 }
 
 void CT_c::SetPosition(int32_t x, int32_t y) {
+  // r goes first among the entries, as it does in the fields.
+  if (CanKeepInFields() && x >= 0 && y >= 0) {
+    m_nCol = x;
+    m_nRow = y;
+    m_nHas |= kHasR;
+    SetAttributesPending(true);
+    return;
+  }
   m_nCol = x;
   m_nRow = y;
   if (HasPendingAttributes() && (m_nHas & kHasR)) return;

@@ -208,9 +208,13 @@ class CT_c : public CXlsxBase {
     CT_v* v = nullptr;
     CT_f* f = nullptr;
   };
-  enum : uint8_t { kHasR = 1, kHasS = 2, kHasT = 4 };
+  // kKeepFields: a cell made by a write, whose writes keep r, s and t in
+  // the fields (a cell read keeps them there only until its first write).
+  enum : uint8_t { kHasR = 1, kHasS = 2, kHasT = 4, kKeepFields = 8 };
 
   const CTexts& Texts() const;
+  // True when r, s and t can be kept in the fields (pending, or no entries).
+  bool CanKeepInFields() const;
   // The block as it stands (made when absent), without making pending
   // entries: for the readers and for the value and formula children.
   CTexts& EditTexts();

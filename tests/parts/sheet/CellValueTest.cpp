@@ -457,5 +457,68 @@ TEST_F(CellValueInterop, LibreOfficeRecalculatesTheFormulas) {
   EXPECT_NE(lines[2].find(",246913578,1,"), std::string::npos) << csv;
 }
 
+// Cells made by writes keep r, s and t in their fields; the same writes into
+// cells whose entries are made after every write must read back and write
+// (through both writers) exactly alike.
+TEST(CellValueWrite, CellsMadeByWritesMatchTheEntryForm) {
+  TestBook book;
+  TestWorksheet fields(&book);
+  TestWorksheet entries(&book);
+  CXlsxCellValue styledText = Text("styled");
+  styledText.m_nXfNo = 4;
+  CXlsxCellValue styleOnly = Value(kCellValueEmpty);
+  styleOnly.m_nXfNo = 3;
+  CXlsxCellValue unstyle = Value(kCellValueEmpty);
+  CXlsxCellValue date = Value(kCellValueDate);
+  date.m_strValue = "2024-02-29";
+  CXlsxCellValue strFormula = Value(kCellValueFormulaText);
+  strFormula.m_strValue = "\"a\"&\"b\"";
+  strFormula.m_strResult = "ab";
+  CXlsxCellValue integer = Value(kCellValueInt);
+  integer.m_nValue = 42;
+  const struct {
+    int32_t x, y;
+    CXlsxCellValue value;
+  } writes[] = {
+      {0, 0, styledText}, {1, 0, Number(2.5)}, {2, 0, Text("plain")}, {2, 0, styleOnly},
+      {3, 0, integer},    {3, 0, Text("over")}, {0, 1, date},        {1, 1, strFormula},
+      {1, 1, Number(7)},  {0, 0, unstyle},      {2, 1, Text("gone")}, {2, 1, Value(kCellValueClear)},
+      {4, 2, styleOnly},  {4, 2, Text("after style")},
+  };
+  for (const auto& w : writes) {
+    ASSERT_EQ(fields.sheetData->WriteValue(w.x, w.y, &w.value), 1);
+    ASSERT_EQ(entries.sheetData->WriteValue(w.x, w.y, &w.value), 1);
+    entries.sheetData->SelectCell(w.x, w.y)->Attributes();  // entries from here on
+  }
+  for (const auto& w : writes) {
+    SCOPED_TRACE(testing::Message() << w.x << "," << w.y);
+    CXlsxCellValue a;
+    CXlsxCellValue b;
+    fields.sheetData->SelectCell(w.x, w.y)->GetCellValue(&a);
+    entries.sheetData->SelectCell(w.x, w.y)->GetCellValue(&b);
+    EXPECT_EQ(a.m_nType, b.m_nType);
+    EXPECT_EQ(a.m_strValue, b.m_strValue);
+    EXPECT_EQ(a.m_strResult, b.m_strResult);
+    EXPECT_EQ(a.m_nXfNo, b.m_nXfNo);
+  }
+  fields.SetModify();
+  entries.SetModify();
+  COrvXml fieldsOut;
+  COrvXml entriesOut;
+  const std::string fieldsText = TabuloTest::WriteText(fields, fieldsOut);
+  EXPECT_NE(fieldsText.find("<c r=\"C1\" t=\"s\" s=\"3\">"), std::string::npos) << fieldsText;
+  EXPECT_EQ(fieldsText, TabuloTest::WriteText(entries, entriesOut));
+  auto dom = [](CT_sheetData& sheetData) {
+    CXmlDocument doc;
+    EXPECT_EQ(doc.Parse("<sheetData/>"), 0);
+    DOMPARAM_t param = MakeDomParam(&doc);
+    EXPECT_EQ(sheetData.SetElementData(&param, nullptr), 1);
+    return doc.Serialize();
+  };
+  const std::string fieldsDom = dom(*fields.sheetData);
+  EXPECT_NE(fieldsDom.find("t=\"d\""), std::string::npos) << fieldsDom;
+  EXPECT_EQ(fieldsDom, dom(*entries.sheetData));
+}
+
 }  // namespace
 }  // namespace Tabulo
