@@ -91,6 +91,34 @@ class CT_worksheet : public CXlsxBase, public CXlsxSheetContext {
   CT_colBreaks* EnsureRowBreaks();
   CT_colBreaks* EnsureColBreaks();
 
+  // --- columns, merged ranges and page breaks (WorksheetOps.cpp) ---
+  // Columns are 0-based. The setters create the missing list at its place
+  // among the children and answer the list's result; a list they created
+  // stays when the result is a refusal. The getters create nothing.
+
+  // The column range that covers the column; null without a "cols" list.
+  CT_col* GetCol(int32_t column) const;
+  // The key's span cleared of earlier ranges and, unless the key only
+  // clears, a new range with its width and style (the answer; else null).
+  CT_col* SetCol(const CColumnKey& key);
+  // 1 with the covering range's width (0.0 when the range is hidden); 0
+  // without a "cols" list, a covering range or its "width".
+  int32_t GetColWidth(int32_t column, double& width) const;
+  // The covering range's "style", -1 without one.
+  int32_t GetColXfNo(int32_t sx) const;
+  // The width of one column, every other setting of the range that covered
+  // it kept. 0 for a negative or non-finite width or a column outside
+  // 0..16383 (then nothing is created), else 1.
+  int32_t SetColWidth(int32_t column, double width);
+  // Adds (bDeleteThisData 0) or removes a manual break before the row or
+  // column; the answer of CT_colBreaks::SetBrk. A column break on a sheet
+  // without breaks creates the (empty, unwritten) "rowBreaks" too.
+  int32_t SetRowBreak(int32_t sy, int32_t bDeleteThisData);
+  int32_t SetColBreak(int32_t sx, int32_t bDeleteThisData);
+  // Merges (bDeleteThisData 0) or unmerges the range of the two corners;
+  // the answer of CT_mergeCells::SetMergeCell.
+  int32_t SetMergeCell(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t bDeleteThisData);
+
   // --- drawing reference ---
   // Creates "drawing" with "r:id" set to the identifier (when the sheet has
   // one already, only its identifier changes). Always 1.
