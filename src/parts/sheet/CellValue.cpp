@@ -214,9 +214,10 @@ CT_f* CT_c::CreateF(int32_t slot) {
   return raw;
 }
 
-void CT_c::ClearValue(const CXlsxCellValue* value) {
+void CT_c::ClearValue(const CXlsxCellValue* value) { ClearValueIn(value, GetSheetData()); }
+
+void CT_c::ClearValueIn(const CXlsxCellValue* value, CT_sheetData* sheetData) {
   if (!value || value->m_nType == kCellValueEmpty) return;
-  CT_sheetData* sheetData = GetSheetData();
   const bool had = GetF() != nullptr;
   const bool gets = value->m_nType == kCellValueFormulaNumber || value->m_nType == kCellValueFormulaText;
   if (had && sheetData) {
@@ -237,12 +238,16 @@ void CT_c::ClearValue(const CXlsxCellValue* value) {
 }
 
 int32_t CT_c::SetCellValue(const CXlsxCellValue* value) {
+  CT_row* row = GetRow();
+  return SetCellValueIn(value, row, row ? row->GetSheetData() : nullptr);
+}
+
+int32_t CT_c::SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetData* sheetData) {
   if (!value || !KnownType(value->m_nType)) return 0;
   const int32_t type = value->m_nType;
   // Refusals come first, so that a refused write leaves the cell as it was.
   if (type == kCellValueDouble && !std::isfinite(value->m_dValue)) return 0;
   if (type == kCellValueFormulaNumber && !value->m_bNoResult && !std::isfinite(value->m_dValue)) return 0;
-  CT_sheetData* sheetData = GetSheetData();
   int32_t sharedIndex = -1;
   if (type == kCellValueString) {
     CXlsxBookData* book = sheetData ? sheetData->GetBook() : nullptr;
@@ -252,12 +257,11 @@ int32_t CT_c::SetCellValue(const CXlsxCellValue* value) {
   }
   const bool hadData = HoldsData();
 
-  ClearValue(value);
+  ClearValueIn(value, sheetData);
 
   // Style.
   if (!HasStyleText()) {
     int32_t candidate = value->m_nXfNo;
-    CT_row* row = GetRow();
     if (candidate < 0 && row && !row->GetS().empty()) candidate = LenientInt(row->GetS());
     if (candidate < 0 && sheetData) {
       if (CXlsxSheetData* sheet = sheetData->GetSheetModel()) candidate = sheet->GetColXfNo(m_nCol);

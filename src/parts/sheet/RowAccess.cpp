@@ -46,6 +46,11 @@ CT_c* CT_row::GetCell(int32_t x, int32_t create) {
 }
 
 CT_c* CT_row::CreateCell(int32_t x, const CT_c* source, int32_t insert, std::unique_ptr<CT_c>* detached) {
+  return CreateCellIn(x, source, insert, detached, GetSheetData());
+}
+
+CT_c* CT_row::CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::unique_ptr<CT_c>* detached,
+                           CT_sheetData* sheetData) {
   if (!insert && !detached) return nullptr;
   auto cell = std::make_unique<CT_c>();
   cell->m_nStyle = 0;
@@ -54,7 +59,6 @@ CT_c* CT_row::CreateCell(int32_t x, const CT_c* source, int32_t insert, std::uni
   cell->SetParent(this, "c");
   cell->SetPosition(x, m_nRow);
   CT_c* raw = cell.get();
-  CT_sheetData* sheetData = GetSheetData();
   if (insert) {
     const int32_t n = GetCellCount();
     if (n == 0 || GetCellAt(n - 1)->m_nCol < x) MainChildren().push_back(std::move(cell));
@@ -85,9 +89,14 @@ int32_t CT_row::DeleteCell(int32_t x) {
 }
 
 int32_t CT_row::WriteValue(int32_t x, const CXlsxCellValue* value) {
+  return WriteValueIn(x, value, GetSheetData());
+}
+
+int32_t CT_row::WriteValueIn(int32_t x, const CXlsxCellValue* value, CT_sheetData* sheetData) {
   if (!value) return 0;
-  CT_c* cell = GetCell(x, 1);
-  return cell ? cell->SetCellValue(value) : 0;
+  const int32_t index = FindCell(x, 0);
+  CT_c* cell = index >= 0 ? GetCellAt(index) : CreateCellIn(x, nullptr, 1, nullptr, sheetData);
+  return cell ? cell->SetCellValueIn(value, this, sheetData) : 0;
 }
 
 // --- CT_sheetData: rows ---------------------------------------------------------------------
@@ -114,14 +123,21 @@ CT_row* CT_sheetData::NewRow(int32_t y, const CT_row* templateRow) {
   if (templateRow) row->CopyFrom(templateRow);
   row->SetParent(this, "row");
   row->m_nRow = y;
-  CT_row::CTexts& texts = row->EditTexts();
-  texts.r = IntToText(static_cast<int64_t>(y) + 1);
-  row->AddAttribute("r", texts.r, &texts.r, 1, 0);
-  // A bound spans entry lets the text writer fill it in; empty, it is not written.
-  row->AddAttribute("spans", row->m_strSpans.value_or(std::string()), &row->m_strSpans, 1);
-  if (const CXlsxSheetContext* context = GetContext()) {
-    const CT_sheetFormatPr* format = context->GetContextSheetFormat();
-    if (format && format->CustomHeight()) {
+  const CXlsxSheetContext* context = GetContext();
+  const CT_sheetFormatPr* format = context ? context->GetContextSheetFormat() : nullptr;
+  const bool customHeight = format && format->CustomHeight();
+  if (!templateRow && !customHeight) {
+    // The common new row has only r and spans: kept in the fields, as a row
+    // read from text keeps them, until something asks for the entries.
+    row->m_nHas = CT_row::kHasR | CT_row::kHasSpans;
+    row->SetAttributesPending(true);
+  } else {
+    CT_row::CTexts& texts = row->EditTexts();
+    texts.r = IntToText(static_cast<int64_t>(y) + 1);
+    row->AddAttribute("r", texts.r, &texts.r, 1, 0);
+    // A bound spans entry lets the text writer fill it in; empty, it is not written.
+    row->AddAttribute("spans", row->m_strSpans.value_or(std::string()), &row->m_strSpans, 1);
+    if (customHeight) {
       if (texts.ht.empty()) texts.ht = format->m_strDefaultRowHeight.value_or(std::string());
       row->AddAttribute("ht", texts.ht, &texts.ht, 1);
       texts.customHeight.assign(1, '1');
@@ -154,7 +170,7 @@ int32_t CT_sheetData::WriteValue(int32_t x, int32_t y, const CXlsxCellValue* val
   if (!value) return 0;
   CT_row* row = GetRow(y, 1);
   if (!row) return 0;
-  row->WriteValue(x, value);
+  row->WriteValueIn(x, value, this);
   return 1;
 }
 

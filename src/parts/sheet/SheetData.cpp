@@ -542,7 +542,9 @@ void CT_row::MakePendingAttributes() {
     texts.r = IntToText(static_cast<int64_t>(m_nRow) + 1);
     AddAttribute("r", texts.r, &texts.r);
   }
-  if ((m_nHas & kHasSpans) && m_strSpans) AddAttribute("spans", *m_strSpans, &m_strSpans);
+  // A new row's spans entry is bound while still empty, so that the text
+  // writer can fill it in.
+  if (m_nHas & kHasSpans) AddAttribute("spans", m_strSpans.value_or(std::string()), &m_strSpans);
   m_nHas = 0;
 }
 

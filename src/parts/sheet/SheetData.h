@@ -213,6 +213,10 @@ class CT_c : public CXlsxBase {
   enum : uint8_t { kHasR = 1, kHasS = 2, kHasT = 4, kKeepFields = 8 };
 
   const CTexts& Texts() const;
+  // SetCellValue and ClearValue with the row and sheet data that hold the
+  // cell already known (either may be null), as the write path has them.
+  int32_t SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetData* sheetData);
+  void ClearValueIn(const CXlsxCellValue* value, CT_sheetData* sheetData);
   // True when r, s and t can be kept in the fields (pending, or no entries).
   bool CanKeepInFields() const;
   // The block as it stands (made when absent), without making pending
@@ -327,6 +331,11 @@ class CT_row : public CXlsxBase {
   uint8_t m_nHas = 0;  // kHasR, kHasSpans of a row with pending attributes
   std::unique_ptr<CTexts> m_pTexts;
   bool BindKnown(std::string_view name, std::string_view value);
+  // CreateCell and WriteValue with the sheet data that holds the row
+  // already known (may be null).
+  CT_c* CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::unique_ptr<CT_c>* detached,
+                     CT_sheetData* sheetData);
+  int32_t WriteValueIn(int32_t x, const CXlsxCellValue* value, CT_sheetData* sheetData);
   // Gives a cell its position: from r, or after the previous cell.
   void PlaceCell(CT_c& cell, bool fromR);
 };
