@@ -149,12 +149,24 @@ class CTextWriter {
     }
 
     const bool noMainChildren = element.GetMainChildCount() == 0;
-    const int32_t slots = element.GetChildSlotCount();
 
-    // Worksheet cell: refresh, then the native value in place of "v".
+    // Worksheet cell: refresh, then a compact value (asked for before the
+    // slots, so that its element is not made) or the native value in place
+    // of "v".
     std::optional<int64_t> native;
-    if (noMainChildren && depth == 3 && name == "c") {
+    const bool cell = noMainChildren && depth == 3 && name == "c";
+    if (cell) {
       element.RefreshBeforeWrite();
+      std::string_view compact;
+      if (element.GetCompactCellValue(&compact)) {
+        Put("><v>");
+        PutText(compact);
+        Put("</v></c>");
+        return;
+      }
+    }
+    const int32_t slots = element.GetChildSlotCount();
+    if (cell) {
       int64_t value = 0;
       if (element.GetNativeCellValue(&value)) native = value;
       if (native && slots == 0) {

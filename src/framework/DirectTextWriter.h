@@ -28,7 +28,9 @@
 // Shortcuts, through the element hooks of CXlsxBase:
 //   - a worksheet cell ("c" at depth 3, no main children) is refreshed
 //     (RefreshBeforeWrite); when it carries a native integer value
-//     (GetNativeCellValue) it is written as "<c ...><v>N</v></c>";
+//     (GetNativeCellValue) it is written as "<c ...><v>N</v></c>", and one
+//     with a compact value (GetCompactCellValue) as "<c ...><v>text</v></c>",
+//     its text escaped as the element's text would be;
 //   - a shared-string item ("si" at depth 1, no main children) in compact
 //     form (GetCompactSharedString) is written as
 //     "<si><t>text</t><phoneticPr fontId="N"/></si>";

@@ -121,6 +121,18 @@ void CXlsxBase::MakeAttributes() const {
 
 void CXlsxBase::MakePendingAttributes() {}
 
+void CXlsxBase::MakeChildrenNow() const {
+  // As with the attributes: to the caller the element's children do not
+  // change, they are only made now.
+  auto* self = const_cast<CXlsxBase*>(this);
+  self->m_bPendingChildren = 0;
+  self->MakePendingChildren();
+}
+
+void CXlsxBase::MakePendingChildren() {}
+
+bool CXlsxBase::GetCompactCellValue(std::string_view*) const { return false; }
+
 void CXlsxBase::AppendPendingAttributes(std::string&) const {}
 
 const std::vector<CXlsxBaseAttr>& CXlsxBase::Attributes() const {
@@ -135,6 +147,7 @@ std::vector<CXlsxBaseAttr>& CXlsxBase::AttributeList() {
 }
 
 const std::vector<std::unique_ptr<CXlsxBase>>& CXlsxBase::ChildSlotList() const {
+  MakeChildren();
   static const std::vector<std::unique_ptr<CXlsxBase>> none;
   return m_pData ? m_pData->slots : none;
 }
@@ -254,6 +267,7 @@ CXlsxBase* CXlsxBase::AddNewChild(std::string_view name) {
 
 int32_t CXlsxBase::RemoveChildSlot(const CXlsxBase* element) {
   if (!element) return 0;
+  MakeChildren();
   if (!m_pData) return 0;
   std::vector<std::unique_ptr<CXlsxBase>>& slots = m_pData->slots;
   for (auto it = slots.begin(); it != slots.end(); ++it) {

@@ -291,6 +291,11 @@ class CXlsxBase : public CSortArray {
   // The 0-based column of a worksheet cell, -1 when unknown. Default: the
   // column of the cell's "r" attribute (its current value).
   virtual int32_t GetCellColumn() const;
+  // A worksheet cell whose value is held in compact form (its "v" child not
+  // made yet: see the pending children below) answers true and sets text to
+  // the text the "v" element would hold; the text stays valid until the cell
+  // changes. The text writer writes "<v>text</v>" from it. Default: false.
+  virtual bool GetCompactCellValue(std::string_view* text) const;
 
   // The generic reader into an element that already has its name.
   int32_t ReadGeneric(const CXlsxNode* node);
@@ -348,7 +353,10 @@ class CXlsxBase : public CSortArray {
   CT_color* AddColor(const CColorDefine* key, std::optional<std::string_view> name = std::nullopt);
   // Removes the slot that is or holds the element; 1 when found, else 0.
   int32_t RemoveChildSlot(const CXlsxBase* element);
-  int32_t GetChildSlotCount() const { return m_pData ? static_cast<int32_t>(m_pData->slots.size()) : 0; }
+  int32_t GetChildSlotCount() const {
+    MakeChildren();
+    return m_pData ? static_cast<int32_t>(m_pData->slots.size()) : 0;
+  }
   // The placeholder at index, or null.
   CXlsxBase* GetChildSlot(int32_t index) const;
   // The element a slot stands for: its bound element, else the placeholder.
@@ -422,15 +430,32 @@ class CXlsxBase : public CSortArray {
   // with its value escaped, appended to out. Default: nothing.
   virtual void AppendPendingAttributes(std::string& out) const;
 
+  // --- children kept in a class's own fields ---
+  // In the same way a class may hold what its child slots would be in its
+  // fields: it marks the element with SetChildrenPending(true), and
+  // MakePendingChildren is run (once) before any access to the slots.
+  bool HasPendingChildren() const { return m_bPendingChildren != 0; }
+  // Makes the slots of a pending element now; nothing when none pending.
+  void MakeChildren() const {
+    if (m_bPendingChildren) MakeChildrenNow();
+  }
+
  protected:
   // Creates the entries of a pending element; runs with the pending mark
   // already cleared. Default: nothing.
   virtual void MakePendingAttributes();
   void SetAttributesPending(bool pending) { m_bPendingAttr = pending ? 1 : 0; }
+  // Creates the child slots of a pending element; runs with the pending mark
+  // already cleared. Default: nothing.
+  virtual void MakePendingChildren();
+  void SetChildrenPending(bool pending) { m_bPendingChildren = pending ? 1 : 0; }
   // The attribute entries and the child slots for classes that rearrange
   // them (made when absent).
   std::vector<CXlsxBaseAttr>& AttributeList();
-  std::vector<std::unique_ptr<CXlsxBase>>& ChildSlots() { return Data().slots; }
+  std::vector<std::unique_ptr<CXlsxBase>>& ChildSlots() {
+    MakeChildren();
+    return Data().slots;
+  }
   // The child slots as they stand (empty when none).
   const std::vector<std::unique_ptr<CXlsxBase>>& ChildSlotList() const;
 
@@ -448,6 +473,8 @@ class CXlsxBase : public CSortArray {
 
  private:
   uint8_t m_bPendingAttr = 0;
+  uint8_t m_bPendingChildren = 0;
+  void MakeChildrenNow() const;
   int32_t PlaceSlot(std::unique_ptr<CXlsxBase> holder, int32_t position, int32_t after);
   void TakeNodeText(const CXlsxNode* node, CXlsxBase* holder);
   static std::unique_ptr<CXlsxBase> Clone(const CXlsxBase& source, CXlsxBase* parent);

@@ -77,6 +77,7 @@ CT_sheetData* CT_c::GetSheetData() const {
 }
 
 bool CT_c::HoldsData() const {
+  if (HasPendingChildren()) return true;  // a compact value is never empty
   const CT_v* v = GetV();
   return m_bNative || (v && !v->GetText().empty());
 }
@@ -100,7 +101,11 @@ int32_t CT_c::GetCellValue(CXlsxCellValue* value) const {
     if (!book) return {};
     return book->GetSharedString(index).value_or(std::string());
   };
-  const CT_v* pV = GetV();
+  // The value text: of a compact value, else of the "v" element (none
+  // when there is neither).
+  const bool isCompact = GetCompactCellValue(nullptr);
+  const CT_v* pV = isCompact ? nullptr : GetV();
+  const std::string* vText = isCompact ? &CompactText() : (pV ? &pV->GetText() : nullptr);
   const CT_f* pF = GetF();
   auto formulaText = [&]() -> std::string { return pF ? pF->GetText() : std::string(); };
 
@@ -122,13 +127,13 @@ int32_t CT_c::GetCellValue(CXlsxCellValue* value) const {
       return 1;
     }
   }
-  if (!pV || pV->GetText().empty()) {
+  if (!vText || vText->empty()) {
     value->m_nType = kCellValueEmpty;
     value->m_strValue.clear();
     value->m_strResult.clear();
     return 1;
   }
-  const std::string& v = pV->GetText();
+  const std::string& v = *vText;
   if (m_nType != kTypeNone) {
     if (m_nType == kTypeS) {
       value->m_nType = kCellValueString;
@@ -223,6 +228,10 @@ void CT_c::ClearValueIn(const CXlsxCellValue* value, CT_sheetData* sheetData) {
   if (had && sheetData) {
     if (CXlsxSheetData* sheet = sheetData->GetSheetModel()) sheet->MoveSharedFormula(this, m_nCol, m_nRow, m_nCol, m_nRow);
   }
+  if (HasPendingChildren()) {  // a compact value goes without its element being made
+    SetChildrenPending(false);
+    CompactText().clear();
+  }
   while (GetChildSlotCount() > 0) RemoveChildSlot(GetChildSlot(GetChildSlotCount() - 1));
   if (m_pTexts) {
     m_pTexts->v = nullptr;
@@ -280,10 +289,10 @@ int32_t CT_c::SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetD
       m_nNative = value->m_nValue;
       break;
     case kCellValueInt64:
-      CreateV()->SetText(IntToText(value->m_llValue));
+      SetNumberText(IntToText(value->m_llValue));
       break;
     case kCellValueDouble:
-      CreateV()->SetText(dblToBstr(value->m_dValue));
+      SetNumberText(dblToBstr(value->m_dValue));
       break;
     case kCellValueString:
       SetT("s");

@@ -306,6 +306,8 @@ void CT_c::SetPosition(int32_t x, int32_t y) {
 }
 
 void CT_c::MakePendingAttributes() {
+  // A compact value gives up the t text first.
+  MakeChildren();
   CTexts& texts = EditTexts();
   if (m_nHas & kHasR) {
     texts.r = CCells(m_nCol, m_nRow, 3).Text();
@@ -331,6 +333,31 @@ void CT_c::AppendPendingAttributes(std::string& out) const {
     AppendAttribute(out, "s", std::string_view(digits, static_cast<size_t>(end - digits)));
   }
   if (m_nHas & kHasT) AppendAttribute(out, "t", kCellTypes[m_nType]);
+}
+
+bool CT_c::GetCompactCellValue(std::string_view* text) const {
+  if (!HasPendingChildren() || !m_pTexts) return false;
+  if (text) *text = CompactText();
+  return true;
+}
+
+void CT_c::MakePendingChildren() {
+  if (!m_pTexts) return;
+  auto v = std::make_unique<CT_v>();
+  v->SetParent(this, "v");
+  v->SetText(std::move(CompactText()));
+  CompactText().clear();
+  m_pTexts->v = AddTypedChild(nullptr, std::move(v));
+}
+
+void CT_c::SetNumberText(std::string text) {
+  if (!text.empty() && CanKeepInFields() && HasPendingAttributes() && !HasPendingChildren() &&
+      GetChildSlotCount() == 0 && !m_bNative) {
+    EditTexts().t = std::move(text);
+    SetChildrenPending(true);
+    return;
+  }
+  CreateV()->SetText(std::move(text));
 }
 
 bool CT_c::PositionFromR(std::string_view r) {

@@ -116,6 +116,11 @@ class CT_f : public CXlsxBase {
 // attribute accessors, the document writer, a copy), and the text writer
 // writes it from the fields. A plain integer or shared-string value is kept
 // as the native value, with no "v" element.
+//
+// A number written into a cell that keeps its fields is held in compact
+// form: the text its "v" element would hold, with no element. The element
+// is made (as a pending child) when anything asks for the cell's children
+// or its "v"; the text writer writes "<v>text</v>" from the text.
 class CT_c : public CXlsxBase {
  public:
   // Type codes: the value of t.
@@ -131,6 +136,7 @@ class CT_c : public CXlsxBase {
   bool GetNativeCellValue(int64_t* value) const override;
   int32_t GetCellColumn() const override { return m_nCol; }
   void AppendPendingAttributes(std::string& out) const override;
+  bool GetCompactCellValue(std::string_view* text) const override;
 
   // The row that holds the cell, or null.
   CT_row* GetRow() const;
@@ -155,7 +161,7 @@ class CT_c : public CXlsxBase {
   // value.
   CT_v* CreateV(int32_t slot = -1);
   CT_f* CreateF(int32_t slot = -1);
-  // The cell holds data: a native value, or a "v" child with text.
+  // The cell holds data: a native or compact value, or a "v" child with text.
   bool HoldsData() const;
   // Brings the formula text up to date before the text writer writes it.
   void RefreshBeforeWrite() override;
@@ -172,7 +178,10 @@ class CT_c : public CXlsxBase {
   const std::string& GetR() const { return Texts().r; }
   const std::string& GetS() const { return Texts().s; }
   const std::string& GetT() const { return Texts().t; }
-  CT_v* GetV() const { return m_pTexts ? m_pTexts->v : nullptr; }
+  CT_v* GetV() const {
+    MakeChildren();
+    return m_pTexts ? m_pTexts->v : nullptr;
+  }
   CT_f* GetF() const { return m_pTexts ? m_pTexts->f : nullptr; }
   // The cell has an s that is written (without making pending entries).
   bool HasStyleText() const;
@@ -198,6 +207,8 @@ class CT_c : public CXlsxBase {
 
  protected:
   void MakePendingAttributes() override;
+  // Makes the "v" element of a compact value.
+  void MakePendingChildren() override;
 
  private:
   friend class CT_row;
@@ -213,6 +224,15 @@ class CT_c : public CXlsxBase {
   enum : uint8_t { kHasR = 1, kHasS = 2, kHasT = 4, kKeepFields = 8 };
 
   const CTexts& Texts() const;
+  // A number's value text: kept in compact form when the cell keeps its
+  // fields and has no children, else in a new "v" element.
+  void SetNumberText(std::string text);
+  // The text of a compact value. While the cell keeps its attributes in
+  // the fields the t text of the block is not used (t is made from the type
+  // code with the entries), so the compact value lives there; the "v"
+  // element is made before the entries.
+  std::string& CompactText() { return m_pTexts->t; }
+  const std::string& CompactText() const { return m_pTexts->t; }
   // SetCellValue and ClearValue with the row and sheet data that hold the
   // cell already known (either may be null), as the write path has them.
   int32_t SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetData* sheetData);

@@ -520,5 +520,107 @@ TEST(CellValueWrite, CellsMadeByWritesMatchTheEntryForm) {
   EXPECT_EQ(fieldsDom, dom(*entries.sheetData));
 }
 
+// A number written into a new cell is held in compact form, without its
+// "v" element; the same writes into cells whose "v" is made after every
+// write must read back, copy and write (through both writers) exactly alike,
+// and reading or writing as text must not make the element.
+TEST(CellValueWrite, CompactNumbersMatchTheElementForm) {
+  TestBook book;
+  TestWorksheet compact(&book);
+  TestWorksheet element(&book);
+  CXlsxCellValue big = Value(kCellValueInt64);
+  big.m_llValue = 4294967296LL;
+  CXlsxCellValue styleOnly = Value(kCellValueEmpty);
+  styleOnly.m_nXfNo = 5;
+  CXlsxCellValue styled = Number(0.25);
+  styled.m_nXfNo = 2;
+  const struct {
+    int32_t x, y;
+    CXlsxCellValue value;
+  } writes[] = {
+      {0, 0, Number(2.5)},  {1, 0, Number(1e20)},   {2, 0, Number(-0.001)}, {3, 0, big},
+      {4, 0, styled},       {0, 1, Number(1.5)},    {0, 1, Text("over")},   {1, 1, Number(3.5)},
+      {1, 1, Value(kCellValueClear)}, {2, 1, Number(4.5)}, {2, 1, Number(123456789.5)},
+      {3, 1, Number(6.5)},  {3, 1, styleOnly},      {4, 1, Number(8.5)},    {4, 1, Formula("A1*2", 5)},
+      {0, 2, Text("first")}, {0, 2, Number(9.5)},
+  };
+  for (const auto& w : writes) {
+    ASSERT_EQ(compact.sheetData->WriteValue(w.x, w.y, &w.value), 1);
+    ASSERT_EQ(element.sheetData->WriteValue(w.x, w.y, &w.value), 1);
+    element.sheetData->SelectCell(w.x, w.y)->GetV();  // the element from here on
+  }
+  auto compactCells = [&] {
+    int32_t n = 0;
+    CT_c* cell = nullptr;
+    compact.sheetData->start(0, 0);
+    while (compact.sheetData->next(nullptr, nullptr, nullptr, &cell)) n += cell->GetCompactCellValue(nullptr) ? 1 : 0;
+    return n;
+  };
+  // Every cell whose last write was a number: A1..E1, C2, D2, A3.
+  ASSERT_EQ(compactCells(), 8);
+  for (const auto& w : writes) {
+    SCOPED_TRACE(testing::Message() << w.x << "," << w.y);
+    const CT_c* a = compact.sheetData->SelectCell(w.x, w.y);
+    const CT_c* b = element.sheetData->SelectCell(w.x, w.y);
+    EXPECT_FALSE(b->GetCompactCellValue(nullptr));
+    EXPECT_EQ(a->HoldsData(), b->HoldsData());
+    CXlsxCellValue va;
+    CXlsxCellValue vb;
+    a->GetCellValue(&va);
+    b->GetCellValue(&vb);
+    EXPECT_EQ(va.m_nType, vb.m_nType);
+    EXPECT_EQ(va.m_nValue, vb.m_nValue);
+    EXPECT_EQ(va.m_dValue, vb.m_dValue);
+    EXPECT_EQ(va.m_strValue, vb.m_strValue);
+    EXPECT_EQ(va.m_strResult, vb.m_strResult);
+    EXPECT_EQ(va.m_nXfNo, vb.m_nXfNo);
+  }
+  int32_t ax = 0, ay = 0, bx = 0, by = 0;
+  EXPECT_EQ(compact.sheetData->GetLastPos(&ax, &ay, 1, 1), element.sheetData->GetLastPos(&bx, &by, 1, 1));
+  EXPECT_EQ(ax, bx);
+  EXPECT_EQ(ay, by);
+
+  compact.SetModify();
+  element.SetModify();
+  COrvXml compactOut;
+  COrvXml elementOut;
+  const std::string compactText = TabuloTest::WriteText(compact, compactOut);
+  EXPECT_NE(compactText.find("<c r=\"B1\"><v>1e+20</v></c>"), std::string::npos) << compactText;
+  EXPECT_EQ(compactText, TabuloTest::WriteText(element, elementOut));
+  EXPECT_EQ(compactCells(), 8);  // neither reading nor the text writer made an element
+
+  // A copy, and a generic walk over the children, see the element.
+  for (const auto& w : writes) {
+    SCOPED_TRACE(testing::Message() << w.x << "," << w.y);
+    CT_c copyA;
+    CT_c copyB;
+    copyA.CopyFrom(compact.sheetData->SelectCell(w.x, w.y));
+    copyB.CopyFrom(element.sheetData->SelectCell(w.x, w.y));
+    EXPECT_EQ(Shape(copyA), Shape(copyB));
+    EXPECT_EQ(Shape(*compact.sheetData->SelectCell(w.x, w.y)), Shape(*element.sheetData->SelectCell(w.x, w.y)));
+  }
+  EXPECT_EQ(compactCells(), 0);
+
+  // The document writer, from new sheets (the text writer above set the
+  // rows' spans).
+  TestWorksheet again(&book);
+  TestWorksheet againElement(&book);
+  for (const auto& w : writes) {
+    ASSERT_EQ(again.sheetData->WriteValue(w.x, w.y, &w.value), 1);
+    ASSERT_EQ(againElement.sheetData->WriteValue(w.x, w.y, &w.value), 1);
+    againElement.sheetData->SelectCell(w.x, w.y)->GetV();
+  }
+  auto dom = [](CT_sheetData& sheetData) {
+    CXmlDocument doc;
+    EXPECT_EQ(doc.Parse("<sheetData/>"), 0);
+    DOMPARAM_t param = MakeDomParam(&doc);
+    EXPECT_EQ(sheetData.SetElementData(&param, nullptr), 1);
+    return doc.Serialize();
+  };
+  const std::string againDom = dom(*again.sheetData);
+  EXPECT_NE(againDom.find("123456789.5"), std::string::npos) << againDom;
+  EXPECT_EQ(againDom, dom(*againElement.sheetData));
+}
+
 }  // namespace
 }  // namespace Tabulo
