@@ -58,4 +58,22 @@ int32_t ForEachChildElement(const CXlsxNode* node, int32_t wantText, Visit&& vis
   return 1;
 }
 
+// Passes every attribute of the node to bind(name, value) in document order;
+// one it does not take (answers false) is held unbound with its text. 1, or
+// 0 when an attribute cannot be read.
+template <class Bind>
+int32_t ForEachAttribute(CXlsxBase& element, const CXlsxNode* node, Bind&& bind) {
+  if (!node || !node->Node()) return 0;
+  CXlsxAttributeList attrs(node->Node());
+  for (int32_t i = 0; i < attrs.Count(); ++i) {
+    if (attrs.GetItem(i) != kDomOk) return 0;
+    const CXlsxAttribute& a = attrs.Current();
+    if (!bind(a.Name(), a.Value())) element.AddAttribute(a.Name(), a.Value());
+  }
+  return 1;
+}
+
+// A bind for ForEachAttribute that takes nothing: every attribute unbound.
+inline bool Unbound(std::string_view, std::string_view) { return false; }
+
 }  // namespace Tabulo

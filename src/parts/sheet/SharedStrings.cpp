@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "framework/ElementReading.h"
 #include "framework/CellAddress.h"
 #include "framework/TextUtil.h"
 #include "parts/sheet/StreamRead.h"
@@ -14,30 +15,6 @@
 namespace Tabulo {
 
 namespace {
-
-template <class Fn>
-int32_t ForEachElementChild(const CXlsxNode* node, int32_t wantText, Fn&& fn) {
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, wantText) != kDomOk) return 0;
-    const CXlsxNode& child = children.Current();
-    if (child.IsElement()) fn(child);
-  }
-  return 1;
-}
-
-template <class Bind>
-int32_t ForEachAttribute(CXlsxBase& element, const CXlsxNode* node, Bind&& bind) {
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (!bind(a.Name(), a.Value())) element.AddAttribute(a.Name(), a.Value());
-  }
-  return 1;
-}
-
-bool Unbound(std::string_view, std::string_view) { return false; }
 
 // The text of the "t" child of a run, or empty.
 std::string RunText(const CXlsxBase& run) {
@@ -96,7 +73,7 @@ int32_t CT_phoneticPr::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!ForEachAttribute(*this, node, [this](std::string_view n, std::string_view v) { return BindKnown(n, v); }))
     return 0;
-  return ForEachElementChild(node, 0, [this](const CXlsxNode& child) { AddChild(&child, nullptr, -1, 0); });
+  return ForEachChildElement(node, 0, [this](const CXlsxNode& child) { AddChild(&child, nullptr, -1, 0); });
 }
 
 int32_t CT_phoneticPr::ReadText(COrvXml& reader) {
@@ -130,7 +107,7 @@ int32_t CT_rPh::GetElementData(const CXlsxNode* node) {
     return true;
   });
   if (!result) return 0;
-  return ForEachElementChild(node, 1, [this](const CXlsxNode& child) {
+  return ForEachChildElement(node, 1, [this](const CXlsxNode& child) {
     if (*child.Name() == "t" && !m_pT) m_pT = AddTypedChild(&child, std::make_unique<CT_t>(&child, this));
     else AddChild(&child, nullptr, -1, 0);
   });
@@ -168,7 +145,7 @@ int32_t CT_si::GetElementData(const CXlsxNode* node) {
   if (!node) return 0;
   SetNameFromNode(node);
   if (!ForEachAttribute(*this, node, Unbound)) return 0;
-  return ForEachElementChild(node, 1, [this](const CXlsxNode& child) {
+  return ForEachChildElement(node, 1, [this](const CXlsxNode& child) {
     const std::string& name = *child.Name();
     if (name == "t" && !m_pT) {
       m_pT = AddTypedChild(&child, std::make_unique<CT_t>(&child, this));
@@ -432,7 +409,7 @@ int32_t CT_sst::GetElementData(const CXlsxNode* node) {
     return true;
   });
   if (result) {
-    result = ForEachElementChild(node, 0, [this](const CXlsxNode& child) {
+    result = ForEachChildElement(node, 0, [this](const CXlsxNode& child) {
       if (*child.Name() == "si") m_arrMain.push_back(std::make_unique<CT_si>(&child, this));
       else AddChild(&child, nullptr, -1, 0);
     });

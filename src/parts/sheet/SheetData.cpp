@@ -6,6 +6,7 @@
 #include <charconv>
 #include <iterator>
 
+#include "framework/ElementReading.h"
 #include "framework/CellAddress.h"
 #include "framework/TextUtil.h"
 #include "model/Cells.h"
@@ -32,29 +33,6 @@ bool ParseNativeValue(std::string_view text, int32_t& value) {
   if (text.empty() || text.size() >= 9) return false;
   if (!ParseInt32(text, value)) return false;
   return IntToText(value) == text;
-}
-
-// Reads the element children of a node with their text: fn(child node).
-template <class Fn>
-int32_t ForEachElementChild(const CXlsxNode* node, int32_t wantText, Fn&& fn) {
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, wantText) != kDomOk) return 0;
-    const CXlsxNode& child = children.Current();
-    if (child.IsElement()) fn(child);
-  }
-  return 1;
-}
-
-template <class Bind>
-int32_t ForEachAttribute(CXlsxBase& element, const CXlsxNode* node, Bind&& bind) {
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (!bind(a.Name(), a.Value())) element.AddAttribute(a.Name(), a.Value());
-  }
-  return 1;
 }
 
 }  // namespace
@@ -389,7 +367,7 @@ int32_t CT_c::GetElementData(const CXlsxNode* node) {
     else return false;
     return true;
   });
-  if (result) result = ForEachElementChild(node, 1, [this](const CXlsxNode& child) { ReadChild(child); });
+  if (result) result = ForEachChildElement(node, 1, [this](const CXlsxNode& child) { ReadChild(child); });
   CT_row* row = GetRow();
   const bool fromR = PositionFromR(texts.r);
   if (row) row->PlaceCell(*this, fromR);
@@ -627,7 +605,7 @@ int32_t CT_row::GetElementData(const CXlsxNode* node) {
   else if (!fromR) m_nRow = -1;
   m_nLastColumn = -1;
   if (result) {
-    result = ForEachElementChild(node, 0, [this](const CXlsxNode& child) {
+    result = ForEachChildElement(node, 0, [this](const CXlsxNode& child) {
       if (*child.Name() == "c") m_arrMain.push_back(std::make_unique<CT_c>(&child, this));
       else AddChild(&child, nullptr, -1, 0);
     });
@@ -753,7 +731,7 @@ int32_t CT_sheetData::GetElementData(const CXlsxNode* node) {
   if (!node) return 0;
   SetNameFromNode(node);
   m_nLastRow = -1;
-  int32_t result = ForEachElementChild(node, 0, [this](const CXlsxNode& child) {
+  int32_t result = ForEachChildElement(node, 0, [this](const CXlsxNode& child) {
     if (*child.Name() == "row") m_arrMain.push_back(std::make_unique<CT_row>(&child, this));
     else AddChild(&child, nullptr, -1, 0);
   });
