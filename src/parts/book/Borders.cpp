@@ -1,5 +1,7 @@
 #include "parts/book/Borders.h"
 
+#include "framework/ElementReading.h"
+
 #include <memory>
 
 #include "framework/SchemaEnums.h"
@@ -27,14 +29,11 @@ int32_t CT_COMMON_has_BorderStyle::GetElementData(const CXlsxNode* node) {
     if (a.Name() == "style") BindStyleAttribute(*this, a.Name(), a.Value(), m_strStyle);
     else AddAttribute(a.Name(), a.Value());
   }
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "color") m_pColor = AddTypedChild(&c, std::make_unique<CT_color>(&c, this));
     else AddChild(&c, nullptr, -1, 0);
-  }
+  }))
+    return 0;
   // A colour without a line style draws nothing, so it stays out of the key.
   if (m_strStyle) {
     m_EdgeKey.style = ST_BorderStyle::GetIndex(*m_strStyle);
@@ -98,17 +97,14 @@ int32_t CT_border::GetElementData(const CXlsxNode* node) {
     else if (a.Name() == "diagonalUp") BindStyleAttribute(*this, a.Name(), a.Value(), m_strDiagonalUp);
     else AddAttribute(a.Name(), a.Value());
   }
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (CT_COMMON_has_BorderStyle** field = EdgeField(*c.Name(), nullptr)) {
       *field = AddTypedChild(&c, std::make_unique<CT_COMMON_has_BorderStyle>(&c, this));
     } else {
       AddChild(&c, nullptr, -1, 0);
     }
-  }
+  }))
+    return 0;
   if (m_pLeft) m_BorderKey.left = m_pLeft->GetEdgeKey();
   if (m_pRight) m_BorderKey.right = m_pRight->GetEdgeKey();
   if (m_pTop) m_BorderKey.top = m_pTop->GetEdgeKey();

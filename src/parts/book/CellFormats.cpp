@@ -1,5 +1,7 @@
 #include "parts/book/CellFormats.h"
 
+#include "framework/ElementReading.h"
+
 #include <memory>
 
 #include "framework/SchemaEnums.h"
@@ -182,16 +184,13 @@ int32_t CT_xf::GetElementData(const CXlsxNode* node) {
       AddAttribute(a.Name(), a.Value());
     }
   }
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     const std::string& name = *c.Name();
     if (name == "alignment") m_pAlignment = AddTypedChild(&c, std::make_unique<CT_alignment>(&c, this));
     else if (name == "protection") m_pProtection = AddTypedChild(&c, std::make_unique<CT_protection>(&c, this));
     else AddChild(&c, nullptr, -1, 0);
-  }
+  }))
+    return 0;
   MakeKey();
   return 1;
 }

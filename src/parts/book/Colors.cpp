@@ -1,5 +1,7 @@
 #include "parts/book/Colors.h"
 
+#include "framework/ElementReading.h"
+
 #include <cmath>
 #include <memory>
 
@@ -142,14 +144,11 @@ CT_indexedColors::CT_indexedColors(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_indexedColors::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "rgbColor") InsertMainChild(std::make_unique<CT_rgbColor>(&c, this), -1);
     else AddChild(&c, nullptr, -1, 0);
-  }
+  }))
+    return 0;
   return 1;
 }
 
@@ -173,14 +172,11 @@ CT_mruColors::CT_mruColors(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_mruColors::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "color") InsertMainChild(std::make_unique<CT_color>(&c, this), -1);
     else AddChild(&c, nullptr, -1, 0);
-  }
+  }))
+    return 0;
   return 1;
 }
 
@@ -204,11 +200,7 @@ void CT_colors::Init() {
 int32_t CT_colors::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     const std::string& name = *c.Name();
     if (name == "indexedColors") {
       m_pIndexedColors = AddTypedChild(&c, std::make_unique<CT_indexedColors>(&c, this));
@@ -219,7 +211,8 @@ int32_t CT_colors::GetElementData(const CXlsxNode* node) {
     } else {
       AddChild(&c, nullptr, -1, 0);
     }
-  }
+  }))
+    return 0;
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "parts/book/Fills.h"
 
+#include "framework/ElementReading.h"
+
 #include <memory>
 
 #include "framework/SchemaEnums.h"
@@ -33,15 +35,12 @@ int32_t CT_patternFill::GetElementData(const CXlsxNode* node) {
     if (a.Name() == "patternType") BindStyleAttribute(*this, a.Name(), a.Value(), m_strPatternType);
     else AddAttribute(a.Name(), a.Value());
   }
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "fgColor") m_pFgColor = AddTypedChild(&c, std::make_unique<CT_color>(&c, this));
     else if (*c.Name() == "bgColor") m_pBgColor = AddTypedChild(&c, std::make_unique<CT_color>(&c, this));
     else AddChild(&c, nullptr, -1, 0);
-  }
+  }))
+    return 0;
   return 1;
 }
 
@@ -63,14 +62,11 @@ int32_t CT_stop::GetElementData(const CXlsxNode* node) {
     if (a.Name() == "position") BindStyleAttribute(*this, a.Name(), a.Value(), m_strPosition);
     else AddAttribute(a.Name(), a.Value());
   }
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "color") InsertMainChild(std::make_unique<CT_color>(&c, this), -1);
     else AddChild(&c, nullptr, -1, 0);
-  }
+  }))
+    return 0;
   return 1;
 }
 
@@ -100,14 +96,11 @@ int32_t CT_gradientFill::GetElementData(const CXlsxNode* node) {
     else if (name == "degree") BindStyleAttribute(*this, name, a.Value(), m_strDegree);
     else AddAttribute(name, a.Value());
   }
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "stop") InsertMainChild(std::make_unique<CT_stop>(&c, this), -1);
     else AddChild(&c, nullptr, -1, 0);
-  }
+  }))
+    return 0;
   return 1;
 }
 
@@ -159,11 +152,7 @@ void CT_fill::Init() {
 int32_t CT_fill::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     const std::string& name = *c.Name();
     if (name == "gradientFill") {
       m_pGradientFill = AddTypedChild(&c, std::make_unique<CT_gradientFill>(&c, this));
@@ -174,7 +163,8 @@ int32_t CT_fill::GetElementData(const CXlsxNode* node) {
     } else {
       AddChild(&c, nullptr, -1, 0);
     }
-  }
+  }))
+    return 0;
   FillKey();
   return 1;
 }

@@ -1,5 +1,7 @@
 #include "parts/book/Fonts.h"
 
+#include "framework/ElementReading.h"
+
 #include <cmath>
 #include <memory>
 
@@ -93,11 +95,7 @@ CT_COMMON_has_val_only** CT_font::ValField(std::string_view name) {
 int32_t CT_font::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     const std::string& name = *c.Name();
     if (name == "color") {
       m_pColor = AddTypedChild(&c, std::make_unique<CT_color>(&c, this));
@@ -106,7 +104,8 @@ int32_t CT_font::GetElementData(const CXlsxNode* node) {
     } else {
       AddChild(&c, nullptr, -1, 0);
     }
-  }
+  }))
+    return 0;
   FillKey();
   return 1;
 }

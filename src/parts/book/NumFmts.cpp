@@ -1,5 +1,7 @@
 #include "parts/book/NumFmts.h"
 
+#include "framework/ElementReading.h"
+
 #include <memory>
 
 #include "framework/TextUtil.h"
@@ -125,11 +127,7 @@ CT_dxf::CT_dxf(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_dxf::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     const std::string& name = *c.Name();
     if (name == "alignment") m_pAlignment = AddTypedChild(&c, std::make_unique<CT_alignment>(&c, this));
     else if (name == "border") m_pBorder = AddTypedChild(&c, std::make_unique<CT_border>(&c, this));
@@ -138,7 +136,8 @@ int32_t CT_dxf::GetElementData(const CXlsxNode* node) {
     else if (name == "numFmt") m_pNumFmt = AddTypedChild(&c, std::make_unique<CT_numFmt>(&c, this));
     else if (name == "protection") m_pProtection = AddTypedChild(&c, std::make_unique<CT_protection>(&c, this));
     else AddChild(&c, nullptr, -1, 0);
-  }
+  }))
+    return 0;
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "parts/book/StyleSheet.h"
 
+#include "framework/ElementReading.h"
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -43,14 +45,11 @@ int32_t CXlsxStyleList::GetElementData(const CXlsxNode* node) {
     if (a.Name() == "count") BindStyleAttribute(*this, a.Name(), a.Value(), m_strCount);
     else if (!BindExtraAttribute(a)) AddAttribute(a.Name(), a.Value());
   }
-  CXlsxNodeList children(node->Node());
-  for (int32_t i = 0; i < children.Count(); ++i) {
-    if (children.GetItem(i, 0) != kDomOk) return 0;
-    const CXlsxNode& c = children.Current();
-    if (!c.IsElement()) continue;
+  if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == m_strRecordName) InsertMainChild(MakeRecord(&c), -1);
     else AddChild(&c, nullptr, -1, 0);
-  }
+  }))
+    return 0;
   return 1;
 }
 
