@@ -126,6 +126,14 @@ class CTextWriter {
       m_ok = false;
       return;
     }
+    if (depth == 3 && name == "c") {
+      // A cell that writes itself from its fields: one piece.
+      m_attributes.clear();
+      if (element.AppendWholeElement(m_attributes)) {
+        Put(m_attributes);
+        return;
+      }
+    }
     Put("<");
     Put(name);
     if (element.HasPendingAttributes()) {

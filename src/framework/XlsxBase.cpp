@@ -133,6 +133,8 @@ void CXlsxBase::MakePendingChildren() {}
 
 bool CXlsxBase::GetCompactCellValue(std::string_view*) const { return false; }
 
+bool CXlsxBase::AppendWholeElement(std::string&) const { return false; }
+
 void CXlsxBase::AppendPendingAttributes(std::string&) const {}
 
 const std::vector<CXlsxBaseAttr>& CXlsxBase::Attributes() const {

@@ -296,6 +296,11 @@ class CXlsxBase : public CSortArray {
   // the text the "v" element would hold; the text stays valid until the cell
   // changes. The text writer writes "<v>text</v>" from it. Default: false.
   virtual bool GetCompactCellValue(std::string_view* text) const;
+  // An element that can write its whole text form from its fields alone
+  // (attributes pending or none, no children or text to walk) appends
+  // exactly what the text writer would write for it and answers true; the
+  // writer then takes it as it stands. Default: false, nothing appended.
+  virtual bool AppendWholeElement(std::string& out) const;
 
   // The generic reader into an element that already has its name.
   int32_t ReadGeneric(const CXlsxNode* node);
@@ -306,6 +311,12 @@ class CXlsxBase : public CSortArray {
   // --- construction and naming ---
   void InitMembers();
   void SetParent(CXlsxBase* parent, const std::optional<std::string_view>& name = std::nullopt);
+  // The same with a name already interned (InternXlsxName), for the paths
+  // that make many elements of one name.
+  void SetParentInterned(CXlsxBase* parent, const std::string* name) {
+    m_pParent = parent;
+    m_pName = name;
+  }
   void SetNameFromNode(const CXlsxNode* node);
   void DeleteAll();
 

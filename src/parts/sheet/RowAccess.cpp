@@ -56,7 +56,8 @@ CT_c* CT_row::CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::u
   cell->m_nStyle = 0;
   if (source) cell->CopyFrom(source);
   else cell->m_nHas = CT_c::kKeepFields;
-  cell->SetParent(this, "c");
+  static const std::string* const kCellName = InternXlsxName("c");
+  cell->SetParentInterned(this, kCellName);
   cell->SetPosition(x, m_nRow);
   CT_c* raw = cell.get();
   if (insert) {
@@ -121,7 +122,8 @@ CT_row* CT_sheetData::GetRow(int32_t y, int32_t create) {
 CT_row* CT_sheetData::NewRow(int32_t y, const CT_row* templateRow) {
   auto row = std::make_unique<CT_row>();
   if (templateRow) row->CopyFrom(templateRow);
-  row->SetParent(this, "row");
+  static const std::string* const kRowName = InternXlsxName("row");
+  row->SetParentInterned(this, kRowName);
   row->m_nRow = y;
   const CXlsxSheetContext* context = GetContext();
   const CT_sheetFormatPr* format = context ? context->GetContextSheetFormat() : nullptr;
@@ -146,8 +148,15 @@ CT_row* CT_sheetData::NewRow(int32_t y, const CT_row* templateRow) {
   }
   CT_row* raw = row.get();
   const int32_t n = GetRowCount();
-  if (n == 0 || GetRowAt(n - 1)->m_nRow < y) MainChildren().push_back(std::move(row));
-  else InsertMainChildSorted(std::move(row));
+  if (n == 0 || GetRowAt(n - 1)->m_nRow < y) {
+    // Rows written top to bottom tend to be as wide as the one before:
+    // room for as many cells saves the vector's regrowth on every row.
+    const int32_t previousWidth = n > 0 ? GetRowAt(n - 1)->GetCellCount() : 0;
+    if (!templateRow && previousWidth > 0) raw->MainChildren().reserve(static_cast<size_t>(previousWidth));
+    MainChildren().push_back(std::move(row));
+  } else {
+    InsertMainChildSorted(std::move(row));
+  }
   StampLastPos();
   SetModify();
   return raw;

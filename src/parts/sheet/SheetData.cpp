@@ -319,6 +319,44 @@ bool CT_c::GetCompactCellValue(std::string_view* text) const {
   return true;
 }
 
+bool CT_c::AppendWholeElement(std::string& out) const {
+  // A cell of fields only: attributes pending (or none), no text or main
+  // children, and either a compact value, a native value or nothing, with
+  // no child slots. Anything else goes the general way.
+  // (The slots are counted as they stand: asking for them would make the
+  // element of a compact value.)
+  if (GetMainChildCount() != 0) return false;
+  if (m_pData && (!m_pData->slots.empty() || !m_pData->text.empty())) return false;
+  if (!HasPendingAttributes() && m_pData && !m_pData->attributes.empty()) return false;
+  std::string_view compact;
+  const bool isCompact = GetCompactCellValue(&compact);
+  if (isCompact) {
+    // A number's text never needs escaping; anything else is written by
+    // the general path, which escapes it.
+    for (char c : compact) {
+      const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+                         c == '-' || c == '+';
+      if (!plain) return false;
+    }
+  }
+  out += "<c";
+  AppendPendingAttributes(out);
+  if (isCompact) {
+    out += "><v>";
+    out += compact;
+    out += "</v></c>";
+  } else if (m_bNative) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, m_nNative).ptr;
+    out += "><v>";
+    out.append(digits, static_cast<size_t>(end - digits));
+    out += "</v></c>";
+  } else {
+    out += "/>";
+  }
+  return true;
+}
+
 void CT_c::MakePendingChildren() {
   if (!m_pTexts) return;
   auto v = std::make_unique<CT_v>();

@@ -137,6 +137,7 @@ class CT_c : public CXlsxBase {
   int32_t GetCellColumn() const override { return m_nCol; }
   void AppendPendingAttributes(std::string& out) const override;
   bool GetCompactCellValue(std::string_view* text) const override;
+  bool AppendWholeElement(std::string& out) const override;
 
   // The row that holds the cell, or null.
   CT_row* GetRow() const;
