@@ -165,7 +165,7 @@ class CTextWriter {
     const bool cell = noMainChildren && depth == 3 && name == "c";
     if (cell) {
       element.RefreshBeforeWrite();
-      std::string_view compact;
+      std::string compact;
       if (element.GetCompactCellValue(&compact)) {
         Put("><v>");
         PutText(compact);

@@ -131,7 +131,7 @@ void CXlsxBase::MakeChildrenNow() const {
 
 void CXlsxBase::MakePendingChildren() {}
 
-bool CXlsxBase::GetCompactCellValue(std::string_view*) const { return false; }
+bool CXlsxBase::GetCompactCellValue(std::string*) const { return false; }
 
 bool CXlsxBase::AppendWholeElement(std::string&) const { return false; }
 

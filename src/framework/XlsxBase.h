@@ -293,9 +293,9 @@ class CXlsxBase : public CSortArray {
   virtual int32_t GetCellColumn() const;
   // A worksheet cell whose value is held in compact form (its "v" child not
   // made yet: see the pending children below) answers true and sets text to
-  // the text the "v" element would hold; the text stays valid until the cell
-  // changes. The text writer writes "<v>text</v>" from it. Default: false.
-  virtual bool GetCompactCellValue(std::string_view* text) const;
+  // (a copy of) the text the "v" element would hold, when text is given.
+  // The text writer writes "<v>text</v>" from it. Default: false.
+  virtual bool GetCompactCellValue(std::string* text) const;
   // An element that can write its whole text form from its fields alone
   // (attributes pending or none, no children or text to walk) appends
   // exactly what the text writer would write for it and answers true; the

@@ -125,4 +125,33 @@ std::string XmlDifference(std::string_view expected, std::string_view actual) {
   return "documents differ";
 }
 
+std::string WithoutAttributesCrAsReference(std::string_view xml, std::initializer_list<std::string_view> names) {
+  std::string out;
+  out.reserve(xml.size());
+  for (size_t pos = 0; pos < xml.size();) {
+    if (xml[pos] == ' ') {
+      bool skipped = false;
+      for (std::string_view name : names) {
+        const std::string_view rest = xml.substr(pos + 1);
+        if (rest.size() > name.size() + 1 && rest.substr(0, name.size()) == name &&
+            rest.substr(name.size(), 2) == "=\"") {
+          const size_t close = xml.find('"', pos + 1 + name.size() + 2);
+          if (close == std::string_view::npos) break;
+          pos = close + 1;
+          skipped = true;
+          break;
+        }
+      }
+      if (skipped) continue;
+    }
+    if (xml.compare(pos, 7, "_x000D_") == 0 || xml.compare(pos, 7, "_x000d_") == 0) {
+      out += "&#13;";
+      pos += 7;
+      continue;
+    }
+    out.push_back(xml[pos++]);
+  }
+  return out;
+}
+
 }  // namespace TabuloTest

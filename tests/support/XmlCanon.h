@@ -6,6 +6,7 @@
 // instructions and blank text between elements are left out.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,10 @@ bool CanonicalXml(std::string_view xml, std::string& canonical, std::string* err
 // Empty when both documents are equivalent; else a description of the first
 // difference.
 std::string XmlDifference(std::string_view expected, std::string_view actual);
+
+// The text with every attribute of the given names (` name="..."`) left out
+// and each "_x000D_" (either case) spelt "&#13;": the forms in which the two
+// writers may differ without differing for a reader.
+std::string WithoutAttributesCrAsReference(std::string_view xml, std::initializer_list<std::string_view> names);
 
 }  // namespace TabuloTest

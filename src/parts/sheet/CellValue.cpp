@@ -103,9 +103,10 @@ int32_t CT_c::GetCellValue(CXlsxCellValue* value) const {
   };
   // The value text: of a compact value, else of the "v" element (none
   // when there is neither).
-  const bool isCompact = GetCompactCellValue(nullptr);
+  std::string compactText;
+  const bool isCompact = GetCompactCellValue(&compactText);
   const CT_v* pV = isCompact ? nullptr : GetV();
-  const std::string* vText = isCompact ? &CompactText() : (pV ? &pV->GetText() : nullptr);
+  const std::string* vText = isCompact ? &compactText : (pV ? &pV->GetText() : nullptr);
   const CT_f* pF = GetF();
   auto formulaText = [&]() -> std::string { return pF ? pF->GetText() : std::string(); };
 
@@ -230,12 +231,13 @@ void CT_c::ClearValueIn(const CXlsxCellValue* value, CT_sheetData* sheetData) {
   }
   if (HasPendingChildren()) {  // a compact value goes without its element being made
     SetChildrenPending(false);
-    CompactText().clear();
+    if (m_bCompactNumber) EndCompactNumber();
+    else if (m_pTexts) CompactText().clear();
   }
   while (GetChildSlotCount() > 0) RemoveChildSlot(GetChildSlot(GetChildSlotCount() - 1));
-  if (m_pTexts) {
-    m_pTexts->v = nullptr;
-    m_pTexts->f = nullptr;
+  if (CTexts* texts = TextsBlock()) {
+    texts->v = nullptr;
+    texts->f = nullptr;
   }
   m_bNative = 0;
   m_nNative = 0;
@@ -292,7 +294,7 @@ int32_t CT_c::SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetD
       SetNumberText(IntToText(value->m_llValue));
       break;
     case kCellValueDouble:
-      SetNumberText(dblToBstr(value->m_dValue));
+      SetNumberValue(value->m_dValue);
       break;
     case kCellValueString:
       SetT("s");

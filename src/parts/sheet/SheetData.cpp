@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
+#include <memory>
 
 #include "framework/ElementReading.h"
 #include "framework/CellAddress.h"
@@ -190,7 +192,15 @@ CT_c::CT_c(COrvXml& reader, CXlsxBase* parent) {
   ReadText(reader);
 }
 
-CT_c::~CT_c() = default;
+CT_c::~CT_c() {
+  if (!m_bCompactNumber) std::destroy_at(&m_pTexts);
+}
+
+void CT_c::EndCompactNumber() {
+  if (!m_bCompactNumber) return;
+  m_bCompactNumber = 0;
+  std::construct_at(&m_pTexts);
+}
 
 CT_row* CT_c::GetRow() const { return dynamic_cast<CT_row*>(GetParent()); }
 
@@ -203,17 +213,22 @@ bool CT_c::GetNativeCellValue(int64_t* value) const {
 const CT_c::CTexts& CT_c::Texts() const {
   MakeAttributes();
   static const CTexts none;
-  return m_pTexts ? *m_pTexts : none;
+  const CTexts* texts = TextsBlock();
+  return texts ? *texts : none;
 }
 
 CT_c::CTexts& CT_c::EditTexts() {
+  // The word is needed for the block: a compact number becomes its element.
+  if (m_bCompactNumber) MakeChildren();
+  EndCompactNumber();
   if (!m_pTexts) m_pTexts = std::make_unique<CTexts>();
   return *m_pTexts;
 }
 
 bool CT_c::HasStyleText() const {
   if (HasPendingAttributes()) return (m_nHas & kHasS) != 0;
-  return m_pTexts && !m_pTexts->s.empty();
+  const CTexts* texts = TextsBlock();
+  return texts && !texts->s.empty();
 }
 
 bool CT_c::CanKeepInFields() const {
@@ -261,7 +276,7 @@ void CT_c::SetStyle(int32_t style) {
 
 void CT_c::ClearStyle() {
   MakeAttributes();
-  if (m_pTexts) m_pTexts->s.clear();
+  if (CTexts* texts = TextsBlock()) texts->s.clear();
   m_nStyle = 0;
 }
 
@@ -313,8 +328,13 @@ void CT_c::AppendPendingAttributes(std::string& out) const {
   if (m_nHas & kHasT) AppendAttribute(out, "t", kCellTypes[m_nType]);
 }
 
-bool CT_c::GetCompactCellValue(std::string_view* text) const {
-  if (!HasPendingChildren() || !m_pTexts) return false;
+bool CT_c::GetCompactCellValue(std::string* text) const {
+  if (!HasPendingChildren()) return false;
+  if (m_bCompactNumber) {
+    if (text) *text = DoubleToText(m_dCompact);
+    return true;
+  }
+  if (!m_pTexts) return false;
   if (text) *text = CompactText();
   return true;
 }
@@ -328,22 +348,26 @@ bool CT_c::AppendWholeElement(std::string& out) const {
   if (GetMainChildCount() != 0) return false;
   if (m_pData && (!m_pData->slots.empty() || !m_pData->text.empty())) return false;
   if (!HasPendingAttributes() && m_pData && !m_pData->attributes.empty()) return false;
-  std::string_view compact;
-  const bool isCompact = GetCompactCellValue(&compact);
-  if (isCompact) {
-    // A number's text never needs escaping; anything else is written by
-    // the general path, which escapes it.
-    for (char c : compact) {
-      const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
-                         c == '-' || c == '+';
-      if (!plain) return false;
-    }
-  }
+  const size_t start = out.size();
   out += "<c";
   AppendPendingAttributes(out);
-  if (isCompact) {
+  if (HasPendingChildren() && m_bCompactNumber) {
     out += "><v>";
-    out += compact;
+    out += DoubleToText(m_dCompact);
+    out += "</v></c>";
+  } else if (HasPendingChildren() && m_pTexts) {
+    // A number's text never needs escaping; anything else is written by
+    // the general path, which escapes it.
+    for (char c : CompactText()) {
+      const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+                         c == '-' || c == '+';
+      if (!plain) {
+        out.resize(start);
+        return false;
+      }
+    }
+    out += "><v>";
+    out += CompactText();
     out += "</v></c>";
   } else if (m_bNative) {
     char digits[16];
@@ -358,12 +382,21 @@ bool CT_c::AppendWholeElement(std::string& out) const {
 }
 
 void CT_c::MakePendingChildren() {
-  if (!m_pTexts) return;
+  std::string text;
+  if (m_bCompactNumber) {
+    text = DoubleToText(m_dCompact);
+    EndCompactNumber();
+  } else if (m_pTexts) {
+    text = std::move(CompactText());
+    CompactText().clear();
+  } else {
+    return;
+  }
   auto v = std::make_unique<CT_v>();
   v->SetParent(this, "v");
-  v->SetText(std::move(CompactText()));
-  CompactText().clear();
-  m_pTexts->v = AddTypedChild(nullptr, std::move(v));
+  v->SetText(std::move(text));
+  CT_v* raw = AddTypedChild(nullptr, std::move(v));
+  EditTexts().v = raw;
 }
 
 void CT_c::SetNumberText(std::string text) {
@@ -374,6 +407,22 @@ void CT_c::SetNumberText(std::string text) {
     return;
   }
   CreateV()->SetText(std::move(text));
+}
+
+void CT_c::SetNumberValue(double value) {
+  // A block left empty by an earlier value is given up for the number.
+  if (!m_bCompactNumber && m_pTexts && m_pTexts->r.empty() && m_pTexts->s.empty() && m_pTexts->t.empty() &&
+      !m_pTexts->v && !m_pTexts->f)
+    m_pTexts.reset();
+  if (std::isfinite(value) && !m_bCompactNumber && !m_pTexts && CanKeepInFields() && HasPendingAttributes() &&
+      !HasPendingChildren() && GetChildSlotCount() == 0 && !m_bNative) {
+    std::destroy_at(&m_pTexts);
+    m_dCompact = value;
+    m_bCompactNumber = 1;
+    SetChildrenPending(true);
+    return;
+  }
+  SetNumberText(DoubleToText(value));
 }
 
 bool CT_c::PositionFromR(std::string_view r) {
@@ -629,7 +678,7 @@ void CT_row::PlaceCell(CT_c& cell, bool fromR) {
   cell.m_nCol = m_nLastColumn < kLastColumn ? m_nLastColumn + 1 : kLastColumn;
   m_nLastColumn = cell.m_nCol;
   // A cell with pending attributes has no r here; an invalid one is replaced.
-  if (cell.m_pTexts && !cell.m_pTexts->r.empty()) cell.m_pTexts->r = CCells(cell.m_nCol, cell.m_nRow, 3).Text();
+  if (cell.TextsBlock() && !cell.TextsBlock()->r.empty()) cell.TextsBlock()->r = CCells(cell.m_nCol, cell.m_nRow, 3).Text();
 }
 
 int32_t CT_row::GetElementData(const CXlsxNode* node) {

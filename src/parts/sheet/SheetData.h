@@ -136,7 +136,7 @@ class CT_c : public CXlsxBase {
   bool GetNativeCellValue(int64_t* value) const override;
   int32_t GetCellColumn() const override { return m_nCol; }
   void AppendPendingAttributes(std::string& out) const override;
-  bool GetCompactCellValue(std::string_view* text) const override;
+  bool GetCompactCellValue(std::string* text) const override;
   bool AppendWholeElement(std::string& out) const override;
 
   // The row that holds the cell, or null.
@@ -181,9 +181,9 @@ class CT_c : public CXlsxBase {
   const std::string& GetT() const { return Texts().t; }
   CT_v* GetV() const {
     MakeChildren();
-    return m_pTexts ? m_pTexts->v : nullptr;
+    return TextsBlock() ? TextsBlock()->v : nullptr;
   }
-  CT_f* GetF() const { return m_pTexts ? m_pTexts->f : nullptr; }
+  CT_f* GetF() const { return TextsBlock() ? TextsBlock()->f : nullptr; }
   // The cell has an s that is written (without making pending entries).
   bool HasStyleText() const;
 
@@ -228,7 +228,16 @@ class CT_c : public CXlsxBase {
   // A number's value text: kept in compact form when the cell keeps its
   // fields and has no children, else in a new "v" element.
   void SetNumberText(std::string text);
-  // The text of a compact value. While the cell keeps its attributes in
+  // A double value: kept as the number itself when the cell could keep a
+  // compact text and has no text block (a cell made by a write usually has
+  // none), so that the cell needs no further allocation; else as its text.
+  void SetNumberValue(double value);
+  // The text block, or null when there is none or the cell holds a compact
+  // number in its place.
+  CTexts* TextsBlock() const { return m_bCompactNumber ? nullptr : m_pTexts.get(); }
+  // Ends the compact number form: the word holds an empty block pointer again.
+  void EndCompactNumber();
+  // The text of a compact text value. While the cell keeps its attributes in
   // the fields the t text of the block is not used (t is made from the type
   // code with the entries), so the compact value lives there; the "v"
   // element is made before the entries.
@@ -254,7 +263,16 @@ class CT_c : public CXlsxBase {
   void MakeValueElement();
 
   uint8_t m_nHas = 0;  // kHasR, kHasS, kHasT of a cell with pending attributes
-  std::unique_ptr<CTexts> m_pTexts;
+  // The compact value is the number m_dCompact (set only together with the
+  // pending children of a compact value).
+  uint8_t m_bCompactNumber = 0;
+  // One word: the text block, or the compact number while
+  // m_bCompactNumber is set. The destructor ends the block's life only in
+  // the first case.
+  union {
+    std::unique_ptr<CTexts> m_pTexts{};
+    double m_dCompact;
+  };
 };
 
 // One row "row". A row read from text whose attributes are only r and

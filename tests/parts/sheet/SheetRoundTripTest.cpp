@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,7 @@ bool IsSharedStrings(const std::string& name) { return name == "xl/sharedStrings
 // A carriage return may be spelt "_x000D_" or "&#13;": the same text to
 // spreadsheet applications, so both are brought to one spelling.
 std::string WithoutSpans(const std::string& xml) {
-  static const std::regex spans(" (spans|count|uniqueCount)=\"[^\"]*\"");
-  static const std::regex cr("_x000[Dd]_");
-  return std::regex_replace(std::regex_replace(xml, spans, ""), cr, "&#13;");
+  return TabuloTest::WithoutAttributesCrAsReference(xml, {"spans", "count", "uniqueCount"});
 }
 
 std::string WriteBack(const std::string& xml, bool fromText, bool worksheet, std::string* error) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "package/PartTemplates.h"
 #include "package/XlsxZip.h"
 #include "parts/sheet/Worksheet.h"
+#include "support/XmlCanon.h"
 #include "support/Fixtures.h"
 #include "support/XmlCanon.h"
 
@@ -58,9 +58,7 @@ struct WorksheetPart {
 // return may come back as "_x000D_" (text writer) or "&#13;" (document
 // writer): both spellings are brought to one before comparing.
 std::string Normalized(const std::string& xml) {
-  static const std::regex spans(" spans=\"[^\"]*\"");
-  static const std::regex cr("_x000[Dd]_");
-  return std::regex_replace(std::regex_replace(xml, spans, ""), cr, "&#13;");
+  return TabuloTest::WithoutAttributesCrAsReference(xml, {"spans"});
 }
 
 bool IsWorksheetPart(const std::string& name) {
