@@ -232,16 +232,105 @@ std::string UintToText(uint64_t value) {
   return std::string(buf, res.ptr);
 }
 
-std::string DoubleToText(double value) {
-  if (!std::isfinite(value)) return {};
+namespace {
+
+// The general-format reference: "%.15g" through std::to_chars.
+size_t DoubleToCharsGeneral15(double value, char* buf, size_t size) {
+  auto res = std::to_chars(buf, buf + size, value, std::chars_format::general, 15);
+  if (res.ec != std::errc()) return 0;
+  size_t n = static_cast<size_t>(res.ptr - buf);
+  if (n == 2 && buf[0] == '-' && buf[1] == '0') {
+    buf[0] = '0';
+    n = 1;
+  }
+  return n;
+}
+
+// Lays out the shortest round-trip digits of a normal double by the "%.15g"
+// rules when there are at most 15 of them; 0 when the general path must be
+// taken. Any decimal of up to 15 significant digits survives the trip to a
+// normal double and back to 15 digits, so these digits are exactly those
+// that rounding to 15 digits would give. Subnormals carry fewer bits than
+// that guarantee needs and always take the general path.
+size_t DoubleToCharsShortest(double value, char* buf) {
+  char sci[kDoubleTextCapacity];
+  auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+  if (res.ec != std::errc()) return 0;
+  const char* p = sci;
+  const char* const end = res.ptr;
+  char* out = buf;
+  if (*p == '-') *out++ = *p++;
+  // Mantissa "d" or "d.ddd", then "e", a sign and at least two digits.
+  char digits[24];
+  size_t count = 0;
+  digits[count++] = *p++;
+  if (*p == '.') {
+    ++p;
+    while (p < end && *p != 'e') {
+      if (count == 15) return 0;  // more than 15 significant digits
+      digits[count++] = *p++;
+    }
+  }
+  if (p + 2 >= end || *p != 'e') return 0;
+  ++p;
+  const bool negativeExponent = *p++ == '-';
+  int exponent = 0;
+  for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+  if (negativeExponent) exponent = -exponent;
+  // The shortest digits never end in zero, except the single digit of 0.
+  if (exponent >= -4 && exponent < 15) {
+    if (exponent >= 0) {
+      const size_t whole = static_cast<size_t>(exponent) + 1;
+      for (size_t i = 0; i < whole; ++i) *out++ = i < count ? digits[i] : '0';
+      if (count > whole) {
+        *out++ = '.';
+        for (size_t i = whole; i < count; ++i) *out++ = digits[i];
+      }
+    } else {
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = -1; i > exponent; --i) *out++ = '0';
+      for (size_t i = 0; i < count; ++i) *out++ = digits[i];
+    }
+  } else {
+    *out++ = digits[0];
+    if (count > 1) {
+      *out++ = '.';
+      for (size_t i = 1; i < count; ++i) *out++ = digits[i];
+    }
+    *out++ = 'e';
+    *out++ = negativeExponent ? '-' : '+';
+    const int magnitude = negativeExponent ? -exponent : exponent;
+    if (magnitude >= 100) *out++ = static_cast<char>('0' + magnitude / 100);
+    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+  }
+  return static_cast<size_t>(out - buf);
+}
+
+}  // namespace
+
+size_t DoubleToChars(double value, char* out, size_t size) {
+  if (!std::isfinite(value) || !out) return 0;
   // %.15g: fixed or exponent notation as printf chooses, trailing zeros of
-  // the fraction dropped, no trailing decimal point.
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-  if (res.ec != std::errc()) return {};
-  std::string out(buf, res.ptr);
-  if (out == "-0") out = "0";
-  return out;
+  // the fraction dropped, no trailing decimal point; "-0" written as "0".
+  char buf[kDoubleTextCapacity];
+  size_t n = 0;
+  if (value == 0) {
+    buf[0] = '0';
+    n = 1;
+  } else if (std::fabs(value) >= std::numeric_limits<double>::min()) {
+    n = DoubleToCharsShortest(value, buf);
+  }
+  if (n == 0) n = DoubleToCharsGeneral15(value, buf, sizeof buf);
+  if (n == 0 || n > size) return 0;
+  std::memcpy(out, buf, n);
+  return n;
+}
+
+std::string DoubleToText(double value) {
+  char buf[kDoubleTextCapacity];
+  return std::string(buf, DoubleToChars(value, buf, sizeof buf));
 }
 
 std::string DoubleToFixed(double value, int decimals) {

@@ -74,6 +74,12 @@ std::string UintToText(uint64_t value);
 // std::to_chars writes it. Non-finite values give the empty text.
 std::string DoubleToText(double value);
 
+// DoubleToText into a caller's buffer, without allocating: the length of
+// the text, or 0 for a non-finite value or a buffer too small for the text
+// (kDoubleTextCapacity bytes always suffice). No terminating NUL is written.
+inline constexpr size_t kDoubleTextCapacity = 32;
+size_t DoubleToChars(double value, char* out, size_t size);
+
 // Fixed notation with the given number of decimals ("%.Nf"), grown to any
 // length the value needs. Non-finite values give the empty text.
 std::string DoubleToFixed(double value, int decimals);

@@ -5,6 +5,7 @@
 #include "drawing/Text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "framework/ElementReading.h"
@@ -284,6 +285,7 @@ void CS_sst::Dispose() {
 
 void CS_sst::ClearLookup() {
   m_arrSlots.clear();
+  m_arrOffsets.clear();
   m_strTexts.clear();
   m_nUsed = 0;
   m_bBuilt = false;
@@ -300,60 +302,81 @@ void CS_sst::Reset(std::vector<std::unique_ptr<CXlsxSStr>> entries) {
   Sort();
 }
 
-int32_t CS_sst::Lookup(std::string_view text, uint64_t hash) const {
+namespace {
+
+uint32_t HashTag(std::string_view text) {
+  return static_cast<uint32_t>(std::hash<std::string_view>()(text) >> 32);
+}
+
+}  // namespace
+
+int32_t CS_sst::Lookup(std::string_view text, uint32_t tag) const {
   if (m_arrSlots.empty()) return -1;
   const size_t mask = m_arrSlots.size() - 1;
-  for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
-    const CSlot& slot = m_arrSlots[i];
+  for (size_t i = tag & mask;; i = (i + 1) & mask) {
+    const CSlot slot = m_arrSlots[i];
     if (slot.position < 0) return -1;
-    if (slot.hash == hash && slot.length == text.size() &&
-        std::string_view(m_strTexts).substr(slot.offset, slot.length) == text)
+    if (slot.tag != tag) continue;
+    const size_t position = static_cast<size_t>(slot.position);
+    const uint64_t offset = m_arrOffsets[position];
+    if (m_arrOffsets[position + 1] - offset == text.size() &&
+        (text.empty() || std::memcmp(m_strTexts.data() + offset, text.data(), text.size()) == 0))
       return slot.position;
   }
 }
 
-void CS_sst::Insert(std::string_view text, uint64_t hash, int32_t position) {
-  // At most half full, so that probe runs stay short.
-  if ((m_nUsed + 1) * 2 > m_arrSlots.size()) {
-    std::vector<CSlot> old = std::move(m_arrSlots);
-    m_arrSlots.assign(std::max<size_t>(64, old.size() * 2), CSlot());
-    const size_t mask = m_arrSlots.size() - 1;
-    for (const CSlot& slot : old) {
-      if (slot.position < 0) continue;
-      size_t i = static_cast<size_t>(slot.hash) & mask;
-      while (m_arrSlots[i].position >= 0) i = (i + 1) & mask;
-      m_arrSlots[i] = slot;
-    }
+void CS_sst::Grow(size_t entries) {
+  // At most half full, so that probe runs stay short. The home slot comes
+  // from the tag, so the slots move without hashing the texts again.
+  if (entries == 0) return;
+  size_t size = m_arrSlots.empty() ? 64 : m_arrSlots.size();
+  while (size / 2 < entries) size *= 2;
+  if (size == m_arrSlots.size()) return;
+  std::vector<CSlot> old = std::move(m_arrSlots);
+  m_arrSlots.assign(size, CSlot());
+  const size_t mask = size - 1;
+  for (const CSlot& slot : old) {
+    if (slot.position < 0) continue;
+    size_t i = slot.tag & mask;
+    while (m_arrSlots[i].position >= 0) i = (i + 1) & mask;
+    m_arrSlots[i] = slot;
   }
+}
+
+void CS_sst::Insert(uint32_t tag, int32_t position) {
+  Grow(m_nUsed + 1);
   const size_t mask = m_arrSlots.size() - 1;
-  size_t i = static_cast<size_t>(hash) & mask;
+  size_t i = tag & mask;
   while (m_arrSlots[i].position >= 0) i = (i + 1) & mask;
-  CSlot& slot = m_arrSlots[i];
-  slot.hash = hash;
-  slot.offset = m_strTexts.size();
-  slot.length = static_cast<uint32_t>(text.size());
-  slot.position = position;
-  m_strTexts.append(text);
+  m_arrSlots[i] = CSlot{tag, position};
   ++m_nUsed;
 }
 
 void CS_sst::Sort() {
   ClearLookup();
   m_bBuilt = true;
+  m_arrOffsets.reserve(m_arrPos.size() + 1);
+  m_arrOffsets.push_back(0);
+  Grow(m_arrPos.size());
   for (size_t i = 0; i < m_arrPos.size(); ++i) {
     CXlsxSStr& entry = *m_arrPos[i];
     entry.nPos = static_cast<int32_t>(i);
-    if (entry.nRich == 1 || entry.strText.size() > std::numeric_limits<uint32_t>::max()) continue;
-    const uint64_t hash = std::hash<std::string_view>()(entry.strText);
-    if (Lookup(entry.strText, hash) < 0) Insert(entry.strText, hash, entry.nPos);  // the first stays
+    if (entry.nRich != 1 && entry.strText.size() <= std::numeric_limits<uint32_t>::max()) {
+      const uint32_t tag = HashTag(entry.strText);
+      if (Lookup(entry.strText, tag) < 0) {  // the first of equal texts stays
+        m_strTexts.append(entry.strText);
+        Insert(tag, entry.nPos);
+      }
+    }
+    m_arrOffsets.push_back(m_strTexts.size());
   }
 }
 
 int32_t CS_sst::FindOrAdd(const std::optional<std::string_view>& text) {
   if (!text) return -1;
   if (!m_bBuilt) Sort();
-  const uint64_t hash = std::hash<std::string_view>()(*text);
-  const int32_t found = Lookup(*text, hash);
+  const uint32_t tag = HashTag(*text);
+  const int32_t found = Lookup(*text, tag);
   if (found >= 0) return found;
   if (m_arrPos.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return -1;
   if (text->size() > std::numeric_limits<uint32_t>::max()) return -1;
@@ -362,7 +385,9 @@ int32_t CS_sst::FindOrAdd(const std::optional<std::string_view>& text) {
   entry->nPos = static_cast<int32_t>(m_arrPos.size());
   const int32_t position = entry->nPos;
   m_arrPos.push_back(std::move(entry));
-  Insert(*text, hash, position);
+  m_strTexts.append(*text);
+  m_arrOffsets.push_back(m_strTexts.size());
+  Insert(tag, position);
   return position;
 }
 

@@ -137,20 +137,23 @@ class CS_sst : public CSortArray {
   int32_t m_nEnabled = 0;
 
  private:
-  // The lookup is an open-addressing table over a copy of the indexed texts
-  // laid end to end, so that a lookup touches a slot and the text bytes.
+  // The lookup is an open-addressing table of 8-byte slots (a 32-bit tag of
+  // the text's hash and the position) over a copy of the indexed texts laid
+  // end to end; m_arrOffsets[p] .. m_arrOffsets[p + 1] is the copy of the
+  // text of position p (empty for a position that is not indexed). A hit
+  // reads the slot, the two offsets and the text bytes.
   struct CSlot {
-    uint64_t hash = 0;
-    uint64_t offset = 0;  // of the text in m_strTexts
-    uint32_t length = 0;
+    uint32_t tag = 0;       // the upper 32 bits of the hash; its low bits pick the home slot
     int32_t position = -1;  // -1: empty slot
   };
-  int32_t Lookup(std::string_view text, uint64_t hash) const;
-  void Insert(std::string_view text, uint64_t hash, int32_t position);
+  int32_t Lookup(std::string_view text, uint32_t tag) const;
+  void Insert(uint32_t tag, int32_t position);
+  void Grow(size_t entries);
   void ClearLookup();
 
   std::vector<std::unique_ptr<CXlsxSStr>> m_arrPos;
   std::vector<CSlot> m_arrSlots;  // size a power of two, or empty
+  std::vector<uint64_t> m_arrOffsets;  // one per position seen by the lookup, plus one
   std::string m_strTexts;
   size_t m_nUsed = 0;
   bool m_bBuilt = false;

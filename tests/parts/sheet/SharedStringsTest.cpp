@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "parts/sheet/SharedStrings.h"
 #include "SheetTestUtil.h"
@@ -180,6 +183,61 @@ TEST(SharedStrings, RichRunsAreTypedThroughBothReaders) {
     part.root->SetModify();
     EXPECT_NE(WriteText(part).find(item), std::string::npos) << WriteText(part);
   }
+}
+
+TEST(SharedStrings, IndexOfManyTextsAnswersTheFirstPositions) {
+  // Loaded entries: 200,000 texts, every tenth a repeat of an earlier one,
+  // every 97th rich (not indexed), one empty text. The expected answers come
+  // from a plain map: the first plain entry of a text, else a new position.
+  constexpr int kLoaded = 200000;
+  std::vector<std::string> texts(kLoaded);
+  std::vector<std::unique_ptr<CXlsxSStr>> entries;
+  std::unordered_map<std::string, int32_t> model;
+  for (int i = 0; i < kLoaded; ++i) {
+    texts[i] = i % 10 == 9 ? texts[i / 2] : i == 5 ? std::string() : "text " + std::to_string(i);
+    auto entry = std::make_unique<CXlsxSStr>();
+    entry->strText = texts[i];
+    entry->nRich = i % 97 == 96 ? 1 : 0;
+    if (!entry->nRich) model.emplace(texts[i], i);
+    entries.push_back(std::move(entry));
+  }
+  CS_sst index;
+  index.Reset(std::move(entries));
+  ASSERT_EQ(index.Count(), kLoaded);
+
+  int32_t next = kLoaded;
+  std::vector<int32_t> answer(kLoaded);
+  for (int i = 0; i < kLoaded; ++i) {
+    auto [it, added] = model.emplace(texts[i], next);
+    if (added) ++next;
+    answer[i] = index.FindOrAdd(texts[i]);
+    ASSERT_EQ(answer[i], it->second) << texts[i];
+  }
+  ASSERT_GT(next, kLoaded) << "some rich texts were added as plain entries";
+  ASSERT_EQ(index.Count(), next);
+  // 200,000 new texts, each added once and then found.
+  for (int i = 0; i < 200000; ++i) {
+    ASSERT_EQ(index.FindOrAdd("new " + std::to_string(i)), next + i);
+  }
+  for (int i = 0; i < 200000; i += 7) ASSERT_EQ(index.FindOrAdd("new " + std::to_string(i)), next + i);
+  const int32_t total = index.Count();
+  ASSERT_EQ(total, next + 200000);
+
+  // Rebuilt in one pass, the index answers the same positions and adds nothing.
+  index.Sort();
+  for (int i = 0; i < kLoaded; ++i) ASSERT_EQ(index.FindOrAdd(texts[i]), answer[i]) << texts[i];
+  for (int i = 0; i < 200000; i += 3) ASSERT_EQ(index.FindOrAdd("new " + std::to_string(i)), next + i);
+  EXPECT_EQ(index.Count(), total);
+  EXPECT_EQ(index.GetEntry(answer[5])->strText, "");
+  EXPECT_EQ(index.GetEntry(next + 199999)->strText, "new 199999");
+
+  index.Init();
+  EXPECT_EQ(index.Count(), 0);
+  EXPECT_EQ(index.FindOrAdd("text 0"), 0);
+  EXPECT_EQ(index.FindOrAdd(std::nullopt), -1);
+  index.Dispose();
+  EXPECT_EQ(index.Count(), 0);
+  EXPECT_EQ(index.FindOrAdd(""), 0);
 }
 
 }  // namespace
