@@ -352,8 +352,9 @@ bool CT_c::AppendWholeElement(std::string& out) const {
   out += "<c";
   AppendPendingAttributes(out);
   if (HasPendingChildren() && m_bCompactNumber) {
+    char digits[kDoubleTextCapacity];
     out += "><v>";
-    out += DoubleToText(m_dCompact);
+    out.append(digits, DoubleToChars(m_dCompact, digits, sizeof digits));
     out += "</v></c>";
   } else if (HasPendingChildren() && m_pTexts) {
     // A number's text never needs escaping; anything else is written by
