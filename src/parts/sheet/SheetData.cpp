@@ -411,12 +411,16 @@ void CT_c::SetNumberText(std::string text) {
 }
 
 void CT_c::SetNumberValue(double value) {
-  // A block left empty by an earlier value is given up for the number.
-  if (!m_bCompactNumber && m_pTexts && m_pTexts->r.empty() && m_pTexts->s.empty() && m_pTexts->t.empty() &&
-      !m_pTexts->v && !m_pTexts->f)
+  // A block left empty by an earlier value is given up for the number, but
+  // only while the attributes are pending: made attribute entries are bound
+  // to the block's texts (an empty s or r entry included) and would be left
+  // pointing into freed memory.
+  const bool fieldsOnly = CanKeepInFields() && HasPendingAttributes();
+  if (fieldsOnly && !m_bCompactNumber && m_pTexts && m_pTexts->r.empty() && m_pTexts->s.empty() &&
+      m_pTexts->t.empty() && !m_pTexts->v && !m_pTexts->f)
     m_pTexts.reset();
-  if (std::isfinite(value) && !m_bCompactNumber && !m_pTexts && CanKeepInFields() && HasPendingAttributes() &&
-      !HasPendingChildren() && GetChildSlotCount() == 0 && !m_bNative) {
+  if (std::isfinite(value) && fieldsOnly && !m_bCompactNumber && !m_pTexts && !HasPendingChildren() &&
+      GetChildSlotCount() == 0 && !m_bNative) {
     std::destroy_at(&m_pTexts);
     m_dCompact = value;
     m_bCompactNumber = 1;

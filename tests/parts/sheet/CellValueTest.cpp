@@ -166,6 +166,48 @@ TEST(CellValueWrite, CellsReadFromTextKeepFieldsAndEntriesInStep) {
   }
 }
 
+// A cell read without r whose s entry is bound but empty (read so, or
+// emptied by a style clear) still has attribute entries pointing into its
+// text block: a number written next must keep that block (the sanitizer
+// build sees a freed one) and write the same cell.
+TEST(CellValueWrite, NumberIntoCellWithEmptyBoundEntriesKeepsItsBlock) {
+  TestBook book;
+  TestWorksheet ws(&book);
+  CXlsxCellValue unstyle = Value(kCellValueEmpty);
+  const struct {
+    const char* cell;
+    bool clearStyleFirst;
+  } cases[] = {
+      {"<c s=\"2\"><v>1</v></c>", true},
+      {"<c s=\"\" t=\"n\"><v>1</v></c>", false},
+      {"<c r=\"\" cm=\"1\"><v>1</v></c>", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.cell);
+    ASSERT_TRUE(ws.LoadSheetDataText(std::string("<sheetData><row r=\"1\">") + k.cell + "</row></sheetData>"));
+    CT_c* c = ws.sheetData->SelectCell(0, 0);
+    ASSERT_NE(c, nullptr);
+    if (k.clearStyleFirst) {
+      ASSERT_EQ(c->SetCellValue(&unstyle), 1);
+    }
+    const CXlsxCellValue number = Number(2.5);
+    ASSERT_EQ(c->SetCellValue(&number), 1);
+    EXPECT_EQ(c->GetS(), "");
+    EXPECT_EQ(c->GetR(), "");
+    CXlsxCellValue back;
+    c->GetCellValue(&back);
+    EXPECT_EQ(back.m_nType, kCellValueDouble);
+    EXPECT_EQ(back.m_dValue, 2.5);
+    ws.SetModify();
+    COrvXml out;
+    const std::string text = TabuloTest::WriteText(ws, out);
+    const std::string written = std::string(k.cell).find("cm=") != std::string::npos
+                                    ? "<c cm=\"1\"><v>2.5</v></c>"
+                                    : "<c><v>2.5</v></c>";
+    EXPECT_NE(text.find(written), std::string::npos) << text;
+  }
+}
+
 // Each write, its cell as stored, and the record read back.
 TEST(CellValueWrite, EveryTypeCodeIsStoredAndReadBack) {
   TestBook book;
