@@ -11,6 +11,7 @@
 
 #include "framework/TextUtil.h"
 #include "parts/sheet/CellValue.h"
+#include "parts/sheet/RowColumnEdit.h"
 #include "parts/sheet/SheetData.h"
 #include "support/FakeModel.h"
 #include "support/Fixtures.h"
@@ -662,6 +663,73 @@ TEST(CellValueWrite, CompactNumbersMatchTheElementForm) {
   const std::string againDom = dom(*again.sheetData);
   EXPECT_NE(againDom.find("123456789.5"), std::string::npos) << againDom;
   EXPECT_EQ(againDom, dom(*againElement.sheetData));
+}
+
+// Compact numbers moved by row and column insertions and copied into new
+// cells, beside the same cells with their "v" made: both writers give the
+// same sheet, and the copies are compact-free cells of their own.
+TEST(CellValueWrite, CompactNumbersSurviveMovesAndCopies) {
+  TestBook book;
+  TestWorksheet compact(&book);
+  TestWorksheet element(&book);
+  CXlsxCellValue styled = Number(-0.5);
+  styled.m_nXfNo = 3;
+  const struct {
+    int32_t x, y;
+    CXlsxCellValue value;
+  } writes[] = {{0, 0, Number(2.5)}, {1, 0, styled}, {2, 0, Number(1e-7)}, {0, 1, Number(123456789.25)}};
+  for (TestWorksheet* ws : {&compact, &element}) {
+    for (const auto& w : writes) ASSERT_EQ(ws->sheetData->WriteValue(w.x, w.y, &w.value), 1);
+    if (ws == &element) {
+      for (const auto& w : writes) ws->sheetData->SelectCell(w.x, w.y)->GetV();
+    }
+    const CSheetEditLinks links;
+    ASSERT_EQ(ws->sheetData->ColumnInsert(1, 2, links), 1);
+    ASSERT_EQ(ws->sheetData->RowInsert(1, 1, links), 1);
+    // B1 (now D1) copied into F5 and A2 (now A3) into B5.
+    CT_row* row = ws->sheetData->GetRow(4, 1);
+    ASSERT_NE(row->CreateCell(5, ws->sheetData->SelectCell(3, 0), 1), nullptr);
+    ASSERT_NE(row->CreateCell(1, ws->sheetData->SelectCell(0, 2), 1), nullptr);
+  }
+  const struct {
+    int32_t x, y;
+    double value;
+    int32_t style;
+  } expected[] = {{0, 0, 2.5, 0}, {3, 0, -0.5, 3}, {4, 0, 1e-7, 0}, {0, 2, 123456789.25, 0},
+                  {5, 4, -0.5, 3}, {1, 4, 123456789.25, 0}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(testing::Message() << e.x << "," << e.y);
+    for (TestWorksheet* ws : {&compact, &element}) {
+      const CT_c* c = ws->sheetData->SelectCell(e.x, e.y);
+      ASSERT_NE(c, nullptr);
+      CXlsxCellValue back;
+      c->GetCellValue(&back);
+      EXPECT_EQ(back.m_nType, kCellValueDouble);
+      EXPECT_EQ(back.m_dValue, e.value);
+      EXPECT_EQ(back.m_nXfNo, e.style);
+    }
+  }
+  // The cells not copied were moved in compact form.
+  EXPECT_TRUE(compact.sheetData->SelectCell(0, 0)->GetCompactCellValue(nullptr));
+  EXPECT_TRUE(compact.sheetData->SelectCell(4, 0)->GetCompactCellValue(nullptr));
+  compact.SetModify();
+  element.SetModify();
+  COrvXml compactOut;
+  COrvXml elementOut;
+  const std::string compactText = TabuloTest::WriteText(compact, compactOut);
+  EXPECT_NE(compactText.find("<c r=\"D1\" s=\"3\"><v>-0.5</v></c>"), std::string::npos) << compactText;
+  EXPECT_NE(compactText.find("<c r=\"F5\" s=\"3\"><v>-0.5</v></c>"), std::string::npos) << compactText;
+  EXPECT_EQ(compactText, TabuloTest::WriteText(element, elementOut));
+  auto dom = [](CT_sheetData& sheetData) {
+    CXmlDocument doc;
+    EXPECT_EQ(doc.Parse("<sheetData/>"), 0);
+    DOMPARAM_t param = MakeDomParam(&doc);
+    EXPECT_EQ(sheetData.SetElementData(&param, nullptr), 1);
+    return doc.Serialize();
+  };
+  const std::string compactDom = dom(*compact.sheetData);
+  EXPECT_NE(compactDom.find("123456789.25"), std::string::npos) << compactDom;
+  EXPECT_EQ(compactDom, dom(*element.sheetData));
 }
 
 }  // namespace
