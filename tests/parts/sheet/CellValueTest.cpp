@@ -32,6 +32,14 @@ CXlsxCellValue Value(int32_t type) {
   v.m_nType = type;
   return v;
 }
+// The sheet data written by the document writer, serialised.
+std::string DomText(CT_sheetData& sheetData) {
+  CXmlDocument doc;
+  EXPECT_EQ(doc.Parse("<sheetData/>"), 0);
+  DOMPARAM_t param = MakeDomParam(&doc);
+  EXPECT_EQ(sheetData.SetElementData(&param, nullptr), 1);
+  return doc.Serialize();
+}
 CXlsxCellValue Number(double d) {
   CXlsxCellValue v = Value(kCellValueDouble);
   v.m_dValue = d;
@@ -551,16 +559,9 @@ TEST(CellValueWrite, CellsMadeByWritesMatchTheEntryForm) {
   const std::string fieldsText = TabuloTest::WriteText(fields, fieldsOut);
   EXPECT_NE(fieldsText.find("<c r=\"C1\" t=\"s\" s=\"3\">"), std::string::npos) << fieldsText;
   EXPECT_EQ(fieldsText, TabuloTest::WriteText(entries, entriesOut));
-  auto dom = [](CT_sheetData& sheetData) {
-    CXmlDocument doc;
-    EXPECT_EQ(doc.Parse("<sheetData/>"), 0);
-    DOMPARAM_t param = MakeDomParam(&doc);
-    EXPECT_EQ(sheetData.SetElementData(&param, nullptr), 1);
-    return doc.Serialize();
-  };
-  const std::string fieldsDom = dom(*fields.sheetData);
+  const std::string fieldsDom = DomText(*fields.sheetData);
   EXPECT_NE(fieldsDom.find("t=\"d\""), std::string::npos) << fieldsDom;
-  EXPECT_EQ(fieldsDom, dom(*entries.sheetData));
+  EXPECT_EQ(fieldsDom, DomText(*entries.sheetData));
 }
 
 // A number written into a new cell is held in compact form, without its
@@ -653,16 +654,9 @@ TEST(CellValueWrite, CompactNumbersMatchTheElementForm) {
     ASSERT_EQ(againElement.sheetData->WriteValue(w.x, w.y, &w.value), 1);
     againElement.sheetData->SelectCell(w.x, w.y)->GetV();
   }
-  auto dom = [](CT_sheetData& sheetData) {
-    CXmlDocument doc;
-    EXPECT_EQ(doc.Parse("<sheetData/>"), 0);
-    DOMPARAM_t param = MakeDomParam(&doc);
-    EXPECT_EQ(sheetData.SetElementData(&param, nullptr), 1);
-    return doc.Serialize();
-  };
-  const std::string againDom = dom(*again.sheetData);
+  const std::string againDom = DomText(*again.sheetData);
   EXPECT_NE(againDom.find("123456789.5"), std::string::npos) << againDom;
-  EXPECT_EQ(againDom, dom(*againElement.sheetData));
+  EXPECT_EQ(againDom, DomText(*againElement.sheetData));
 }
 
 // Compact numbers moved by row and column insertions and copied into new
@@ -720,16 +714,9 @@ TEST(CellValueWrite, CompactNumbersSurviveMovesAndCopies) {
   EXPECT_NE(compactText.find("<c r=\"D1\" s=\"3\"><v>-0.5</v></c>"), std::string::npos) << compactText;
   EXPECT_NE(compactText.find("<c r=\"F5\" s=\"3\"><v>-0.5</v></c>"), std::string::npos) << compactText;
   EXPECT_EQ(compactText, TabuloTest::WriteText(element, elementOut));
-  auto dom = [](CT_sheetData& sheetData) {
-    CXmlDocument doc;
-    EXPECT_EQ(doc.Parse("<sheetData/>"), 0);
-    DOMPARAM_t param = MakeDomParam(&doc);
-    EXPECT_EQ(sheetData.SetElementData(&param, nullptr), 1);
-    return doc.Serialize();
-  };
-  const std::string compactDom = dom(*compact.sheetData);
+  const std::string compactDom = DomText(*compact.sheetData);
   EXPECT_NE(compactDom.find("123456789.25"), std::string::npos) << compactDom;
-  EXPECT_EQ(compactDom, dom(*element.sheetData));
+  EXPECT_EQ(compactDom, DomText(*element.sheetData));
 }
 
 }  // namespace
