@@ -22,13 +22,7 @@ CT_COMMON_has_BorderStyle::CT_COMMON_has_BorderStyle(const CXlsxNode* node, CXls
 int32_t CT_COMMON_has_BorderStyle::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "style") BindStyleAttribute(*this, a.Name(), a.Value(), m_strStyle);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"style", &m_strStyle}})) return 0;
   if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "color") m_pColor = AddTypedChild(&c, std::make_unique<CT_color>(&c, this));
     else AddChild(&c, nullptr, -1, 0);
@@ -89,14 +83,8 @@ CT_COMMON_has_BorderStyle** CT_border::EdgeField(std::string_view name, int32_t*
 int32_t CT_border::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "diagonalDown") BindStyleAttribute(*this, a.Name(), a.Value(), m_strDiagonalDown);
-    else if (a.Name() == "diagonalUp") BindStyleAttribute(*this, a.Name(), a.Value(), m_strDiagonalUp);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"diagonalDown", &m_strDiagonalDown}, {"diagonalUp", &m_strDiagonalUp}}))
+    return 0;
   if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (CT_COMMON_has_BorderStyle** field = EdgeField(*c.Name(), nullptr)) {
       *field = AddTypedChild(&c, std::make_unique<CT_COMMON_has_BorderStyle>(&c, this));

@@ -43,25 +43,18 @@ CT_alignment::CT_alignment(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_alignment::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    const std::string& n = a.Name();
-    std::optional<std::string>* field = nullptr;
-    if (n == "horizontal") field = &m_strHorizontal;
-    else if (n == "indent") field = &m_strIndent;
-    else if (n == "justifyLastLine") field = &m_strJustifyLastLine;
-    else if (n == "mergeCell") field = &m_strMergeCell;
-    else if (n == "readingOrder") field = &m_strReadingOrder;
-    else if (n == "relativeIndent") field = &m_strRelativeIndent;
-    else if (n == "shrinkToFit") field = &m_strShrinkToFit;
-    else if (n == "textRotation") field = &m_strTextRotation;
-    else if (n == "vertical") field = &m_strVertical;
-    else if (n == "wrapText") field = &m_strWrapText;
-    if (field) BindStyleAttribute(*this, n, a.Value(), *field);
-    else AddAttribute(n, a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node,
+                           {{"horizontal", &m_strHorizontal},
+                            {"indent", &m_strIndent},
+                            {"justifyLastLine", &m_strJustifyLastLine},
+                            {"mergeCell", &m_strMergeCell},
+                            {"readingOrder", &m_strReadingOrder},
+                            {"relativeIndent", &m_strRelativeIndent},
+                            {"shrinkToFit", &m_strShrinkToFit},
+                            {"textRotation", &m_strTextRotation},
+                            {"vertical", &m_strVertical},
+                            {"wrapText", &m_strWrapText}}))
+    return 0;
   MakeKey();
   return 1;
 }
@@ -123,14 +116,7 @@ CT_protection::CT_protection(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_protection::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "hidden") BindStyleAttribute(*this, a.Name(), a.Value(), m_strHidden);
-    else if (a.Name() == "locked") BindStyleAttribute(*this, a.Name(), a.Value(), m_strLocked);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"hidden", &m_strHidden}, {"locked", &m_strLocked}})) return 0;
   return 1;
 }
 
@@ -174,16 +160,12 @@ std::optional<std::string>* CT_xf::AttributeField(std::string_view name) {
 int32_t CT_xf::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (std::optional<std::string>* field = AttributeField(a.Name())) {
-      BindStyleAttribute(*this, a.Name(), a.Value(), *field);
-    } else {
-      AddAttribute(a.Name(), a.Value());
-    }
-  }
+  if (!ForEachAttribute(*this, node, [this](std::string_view name, std::string_view value) {
+        std::optional<std::string>* field = AttributeField(name);
+        if (field) BindStyleAttribute(*this, name, value, *field);
+        return field != nullptr;
+      }))
+    return 0;
   if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     const std::string& name = *c.Name();
     if (name == "alignment") m_pAlignment = AddTypedChild(&c, std::make_unique<CT_alignment>(&c, this));

@@ -25,6 +25,18 @@ void BindStyleAttribute(CXlsxBase& element, std::string_view name, std::string_v
   }
 }
 
+int32_t ReadStyleAttributes(CXlsxBase& element, const CXlsxNode* node, std::initializer_list<CStyleAttribute> known) {
+  return ForEachAttribute(element, node, [&](std::string_view name, std::string_view value) {
+    for (const CStyleAttribute& k : known) {
+      if (k.name == name) {
+        BindStyleAttribute(element, name, value, *k.member);
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
 namespace {
 
 bool HasText(const std::optional<std::string>& text) { return text.has_value() && !text->empty(); }
@@ -44,17 +56,13 @@ CT_color::CT_color(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_color::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "auto") BindStyleAttribute(*this, a.Name(), a.Value(), m_strAuto);
-    else if (a.Name() == "indexed") BindStyleAttribute(*this, a.Name(), a.Value(), m_strIndexed);
-    else if (a.Name() == "rgb") BindStyleAttribute(*this, a.Name(), a.Value(), m_strRgb);
-    else if (a.Name() == "theme") BindStyleAttribute(*this, a.Name(), a.Value(), m_strTheme);
-    else if (a.Name() == "tint") BindStyleAttribute(*this, a.Name(), a.Value(), m_strTint);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node,
+                           {{"auto", &m_strAuto},
+                            {"indexed", &m_strIndexed},
+                            {"rgb", &m_strRgb},
+                            {"theme", &m_strTheme},
+                            {"tint", &m_strTint}}))
+    return 0;
   ReadAttributes();
   return 1;
 }
@@ -121,13 +129,7 @@ CT_rgbColor::CT_rgbColor(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_rgbColor::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "rgb") BindStyleAttribute(*this, a.Name(), a.Value(), m_strRgb);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"rgb", &m_strRgb}})) return 0;
   return 1;
 }
 

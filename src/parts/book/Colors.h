@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,16 @@ double StyleDouble(std::string_view text);
 // unbound entry and written back as read.
 void BindStyleAttribute(CXlsxBase& element, std::string_view name, std::string_view value,
                         std::optional<std::string>& member);
+
+// A known attribute of a style element and the member it is read into.
+struct CStyleAttribute {
+  std::string_view name;
+  std::optional<std::string>* member;
+};
+// Walks the node's attributes in document order: a known name is read with
+// BindStyleAttribute, any other is carried unbound with its text. 1, or 0
+// when an attribute cannot be read.
+int32_t ReadStyleAttributes(CXlsxBase& element, const CXlsxNode* node, std::initializer_list<CStyleAttribute> known);
 
 class CT_color : public CXlsxBase {
  public:

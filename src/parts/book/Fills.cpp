@@ -28,13 +28,7 @@ void CT_patternFill::Init() {
 int32_t CT_patternFill::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "patternType") BindStyleAttribute(*this, a.Name(), a.Value(), m_strPatternType);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"patternType", &m_strPatternType}})) return 0;
   if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "fgColor") m_pFgColor = AddTypedChild(&c, std::make_unique<CT_color>(&c, this));
     else if (*c.Name() == "bgColor") m_pBgColor = AddTypedChild(&c, std::make_unique<CT_color>(&c, this));
@@ -55,13 +49,7 @@ CT_stop::CT_stop(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_stop::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "position") BindStyleAttribute(*this, a.Name(), a.Value(), m_strPosition);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"position", &m_strPosition}})) return 0;
   if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "color") InsertMainChild(std::make_unique<CT_color>(&c, this), -1);
     else AddChild(&c, nullptr, -1, 0);
@@ -83,19 +71,14 @@ CT_gradientFill::CT_gradientFill(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_gradientFill::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    const std::string& name = a.Name();
-    if (name == "top") BindStyleAttribute(*this, name, a.Value(), m_strTop);
-    else if (name == "left") BindStyleAttribute(*this, name, a.Value(), m_strLeft);
-    else if (name == "right") BindStyleAttribute(*this, name, a.Value(), m_strRight);
-    else if (name == "bottom") BindStyleAttribute(*this, name, a.Value(), m_strBottom);
-    else if (name == "type") BindStyleAttribute(*this, name, a.Value(), m_strType);
-    else if (name == "degree") BindStyleAttribute(*this, name, a.Value(), m_strDegree);
-    else AddAttribute(name, a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node,
+                           {{"top", &m_strTop},
+                            {"left", &m_strLeft},
+                            {"right", &m_strRight},
+                            {"bottom", &m_strBottom},
+                            {"type", &m_strType},
+                            {"degree", &m_strDegree}}))
+    return 0;
   if (!ForEachChildElement(node, 0, [&](const CXlsxNode& c) {
     if (*c.Name() == "stop") InsertMainChild(std::make_unique<CT_stop>(&c, this), -1);
     else AddChild(&c, nullptr, -1, 0);
@@ -119,14 +102,7 @@ CT_imageFill::CT_imageFill(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_imageFill::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "imageId") BindStyleAttribute(*this, a.Name(), a.Value(), m_strImageId);
-    else if (a.Name() == "texture") BindStyleAttribute(*this, a.Name(), a.Value(), m_strTexture);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"imageId", &m_strImageId}, {"texture", &m_strTexture}})) return 0;
   return 1;
 }
 

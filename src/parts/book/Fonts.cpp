@@ -24,13 +24,7 @@ CT_COMMON_has_val_only::CT_COMMON_has_val_only(const CXlsxNode* node, CXlsxBase*
 int32_t CT_COMMON_has_val_only::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "val") BindStyleAttribute(*this, a.Name(), a.Value(), m_strVal);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"val", &m_strVal}})) return 0;
   return 1;
 }
 

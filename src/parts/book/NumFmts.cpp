@@ -42,14 +42,7 @@ CT_numFmt::CT_numFmt(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_numFmt::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "formatCode") BindStyleAttribute(*this, a.Name(), a.Value(), m_strFormatCode);
-    else if (a.Name() == "numFmtId") BindStyleAttribute(*this, a.Name(), a.Value(), m_strNumFmtId);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"formatCode", &m_strFormatCode}, {"numFmtId", &m_strNumFmtId}})) return 0;
   m_nId = m_strNumFmtId ? LenientInt(*m_strNumFmtId) : 0;
   m_NumFmtKey.numFmtId = m_nId;
   m_NumFmtKey.formatCode = m_strFormatCode.value_or(std::string());
@@ -79,18 +72,13 @@ CT_cellStyle::CT_cellStyle(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_cellStyle::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    const std::string& n = a.Name();
-    if (n == "name") BindStyleAttribute(*this, n, a.Value(), m_strName);
-    else if (n == "xfId") BindStyleAttribute(*this, n, a.Value(), m_strXfId);
-    else if (n == "builtinId") BindStyleAttribute(*this, n, a.Value(), m_strBuiltinId);
-    else if (n == "hidden") BindStyleAttribute(*this, n, a.Value(), m_strHidden);
-    else if (n == "iLevel") BindStyleAttribute(*this, n, a.Value(), m_strILevel);
-    else AddAttribute(n, a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node,
+                           {{"name", &m_strName},
+                            {"xfId", &m_strXfId},
+                            {"builtinId", &m_strBuiltinId},
+                            {"hidden", &m_strHidden},
+                            {"iLevel", &m_strILevel}}))
+    return 0;
   if (!ReadGenericChildren(*this, node)) return 0;
   m_nXfId = m_strXfId ? LenientInt(*m_strXfId) : 0;
   m_CellStyleKey.xfId = m_nXfId;
@@ -152,15 +140,7 @@ CT_tableStyle::CT_tableStyle(const CXlsxNode* node, CXlsxBase* parent) {
 int32_t CT_tableStyle::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "dxfId") BindStyleAttribute(*this, a.Name(), a.Value(), m_strDxfId);
-    else if (a.Name() == "size") BindStyleAttribute(*this, a.Name(), a.Value(), m_strSize);
-    else if (a.Name() == "type") BindStyleAttribute(*this, a.Name(), a.Value(), m_strType);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadStyleAttributes(*this, node, {{"dxfId", &m_strDxfId}, {"size", &m_strSize}, {"type", &m_strType}})) return 0;
   return ReadGenericChildren(*this, node);
 }
 

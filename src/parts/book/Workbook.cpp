@@ -270,14 +270,7 @@ CT_workbook::~CT_workbook() {
 int32_t CT_workbook::GetElementData(const CXlsxNode* node) {
   SetNameFromNode(node);
   if (!node || !node->Node()) return 0;
-  CXlsxAttributeList attrs(node->Node());
-  for (int32_t i = 0; i < attrs.Count(); ++i) {
-    if (attrs.GetItem(i) != kDomOk) return 0;
-    const CXlsxAttribute& a = attrs.Current();
-    if (a.Name() == "name") BindAttribute(a.Name(), a.Value(), m_strName);
-    else if (a.Name() == "conformance") BindAttribute(a.Name(), a.Value(), m_strConformance);
-    else AddAttribute(a.Name(), a.Value());
-  }
+  if (!ReadKnownAttributes(*this, node, {{"name", &m_strName}, {"conformance", &m_strConformance}})) return 0;
   // Each typed child is taken from its first occurrence; a repeated one is
   // carried generically.
   return ForEachChildElement(node, 0, [&](const CXlsxNode& child) {
