@@ -1,7 +1,6 @@
 #include "package/PartTemplates.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -454,20 +453,6 @@ TEST(PartTemplates, LaterFlavoursDifferOnlyAsListed) {
 
 // --- A package assembled from the transitional templates opens -------------
 
-bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-  zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-  if (!zf) return false;
-  bool ok = true;
-  for (const auto& [name, data] : entries) {
-    zip_fileinfo info{};
-    ok = ok && zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION) == ZIP_OK;
-    ok = ok && zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
-    ok = ok && zipCloseFileInZip(zf) == ZIP_OK;
-  }
-  return zipClose(zf, nullptr) == ZIP_OK && ok;
-}
-
 // Fills the empty content types, workbook relationships and sheets the way
 // the workbook model will, and adds one worksheet from its template.
 std::vector<std::pair<std::string, std::string>> CompletedPackage(PackageFlavour flavour,
@@ -534,7 +519,7 @@ TEST(PartTemplates, TransitionalPackagesOpenInOpenpyxl) {
                         {PackageFlavour::V2013, GetWorksheetXml2013(), "v2013.xlsx"}};
   std::string args;
   for (const Case& c : cases) {
-    ASSERT_TRUE(WriteZip(dir.File(c.file), CompletedPackage(c.flavour, c.worksheet))) << c.file;
+    ASSERT_TRUE(TabuloTest::WriteZip(dir.File(c.file), CompletedPackage(c.flavour, c.worksheet))) << c.file;
     args += " '" + dir.File(c.file) + "'";
   }
   std::string output;

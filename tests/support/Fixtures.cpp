@@ -1,6 +1,7 @@
 #include "support/Fixtures.h"
 
 #include <minizip/unzip.h>
+#include <minizip/zip.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +35,19 @@ std::vector<std::string> AllPlainFixtures() {
   auto b = FixtureFiles("various");
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+  zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  if (!zf) return false;
+  bool ok = true;
+  for (const auto& [name, data] : entries) {
+    zip_fileinfo info{};
+    ok = ok && zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK;
+    ok = ok && zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
+    ok = ok && zipCloseFileInZip(zf) == ZIP_OK;
+  }
+  return zipClose(zf, nullptr) == ZIP_OK && ok;
 }
 
 bool ReadZip(const std::string& path, std::vector<ZipEntry>& entries) {

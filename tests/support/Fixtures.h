@@ -26,6 +26,9 @@ std::vector<std::string> AllPlainFixtures();
 
 // All entries of a zip file in archive order; false when it cannot be read.
 bool ReadZip(const std::string& path, std::vector<ZipEntry>& entries);
+// Writes the (name, bytes) entries, deflated, as a new zip file at path;
+// false when any step fails.
+bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
 
 // A fresh private directory that is removed (recursively) on destruction.
 class TempDir {

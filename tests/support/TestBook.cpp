@@ -1,7 +1,5 @@
 #include "support/TestBook.h"
 
-#include <minizip/zip.h>
-
 #include <utility>
 #include <vector>
 
@@ -17,23 +15,6 @@
 namespace TabuloTest {
 
 using namespace Tabulo;
-
-namespace {
-
-bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
-  zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-  if (!zf) return false;
-  bool ok = true;
-  for (const auto& [name, data] : parts) {
-    zip_fileinfo info{};
-    ok = ok && zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK;
-    ok = ok && zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
-    ok = ok && zipCloseFileInZip(zf) == ZIP_OK;
-  }
-  return zipClose(zf, nullptr) == ZIP_OK && ok;
-}
-
-}  // namespace
 
 bool SaveTestPackage(TestWorksheet& sheet, TestBook& book, const std::string& path) {
   std::vector<std::pair<std::string, std::string>> parts;

@@ -2,8 +2,6 @@
 // classes opens in openpyxl and LibreOffice, with its sheet and its names.
 #include <gtest/gtest.h>
 
-#include <minizip/zip.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,19 +16,6 @@
 
 namespace Tabulo {
 namespace {
-
-bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
-  zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-  if (!zf) return false;
-  bool ok = true;
-  for (const auto& [name, data] : parts) {
-    zip_fileinfo info{};
-    ok = ok && zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK;
-    ok = ok && zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK;
-    ok = ok && zipCloseFileInZip(zf) == ZIP_OK;
-  }
-  return zipClose(zf, nullptr) == ZIP_OK && ok;
-}
 
 class MinimalBook : public testing::Test {
  protected:
@@ -90,7 +75,7 @@ class MinimalBook : public testing::Test {
 
     parts.emplace_back("xl/worksheets/sheet1.xml", std::string(GetWorksheetXml2010()));
     std::string path = dir.File("minimal.xlsx");
-    EXPECT_TRUE(WriteZip(path, parts));
+    EXPECT_TRUE(TabuloTest::WriteZip(path, parts));
     return path;
   }
 
