@@ -27,12 +27,14 @@ def dump(path):
         print("chartsheet", ws.title)
 
 
-def main():
+def dump_each(dump_one, paths):
+    """Calls dump_one for each path after its "== PATH" line; a file that
+    cannot be read prints "!! ERROR <message>". Answers the exit status."""
     status = 0
-    for path in sys.argv[1:]:
+    for path in paths:
         print("==", path)
         try:
-            dump(path)
+            dump_one(path)
         except Exception as e:  # report, go on with the next file
             print("!! ERROR", type(e).__name__, str(e).splitlines()[0] if str(e) else "")
             status = 1
@@ -40,4 +42,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(dump_each(dump, sys.argv[1:]))

@@ -21,14 +21,19 @@ namespace {
 constexpr int32_t kRowsInSheet = kSheetLastRow + 1;
 constexpr int32_t kColumnsInSheet = kSheetLastColumn + 1;
 
-void SetRowIndex(CT_row& row, int32_t index) {
-  row.SetRowIndex(index);
-  row.SetModify();
-}
-
 void SetCellPosition(CT_c& cell, int32_t column, int32_t row) {
   cell.SetPosition(column, row);
   cell.SetModify();
+}
+
+// The row gets its new index and its cells their new position.
+void MoveRow(CT_row& row, int32_t index) {
+  row.SetRowIndex(index);
+  row.SetModify();
+  for (int32_t j = 0; j < row.GetCellCount(); ++j) {
+    CT_c* cell = row.GetCellAt(j);
+    SetCellPosition(*cell, cell->m_nCol, index);
+  }
 }
 
 // Index of the first row at or after index (the row count when none).
@@ -240,11 +245,7 @@ int32_t CT_sheetData::RowInsert(int32_t row, int32_t count, const CSheetEditLink
   if (firstOff < GetRowCount()) DeleteMainChildren(firstOff, GetRowCount() - firstOff);
   for (int32_t i = GetRowCount() - 1; i >= first; --i) {
     CT_row* r = GetRowAt(i);
-    SetRowIndex(*r, r->m_nRow + count);
-    for (int32_t j = 0; j < r->GetCellCount(); ++j) {
-      CT_c* cell = r->GetCellAt(j);
-      SetCellPosition(*cell, cell->m_nCol, r->m_nRow);
-    }
+    MoveRow(*r, r->m_nRow + count);
   }
   InvalidateLastPos();  // cells moved or went without the extent's notes
   SetModify();
@@ -269,11 +270,7 @@ int32_t CT_sheetData::RowDelete(int32_t row, int32_t count, int32_t shift, const
   if (shift) {
     for (int32_t i = first; i < GetRowCount(); ++i) {
       CT_row* r = GetRowAt(i);
-      SetRowIndex(*r, r->m_nRow - height);
-      for (int32_t j = 0; j < r->GetCellCount(); ++j) {
-        CT_c* cell = r->GetCellAt(j);
-        SetCellPosition(*cell, cell->m_nCol, r->m_nRow);
-      }
+      MoveRow(*r, r->m_nRow - height);
     }
   }
   InvalidateLastPos();  // cells moved or went without the extent's notes

@@ -7,12 +7,17 @@ usage: page_settings_dump.py FILE [FILE ...]
 Each file's lines are preceded by "== FILE"; a file openpyxl cannot open
 prints "!! ERROR <message>" and makes the exit status 1.
 """
+import os
 import sys
 import warnings
 
 warnings.simplefilter("ignore")
 
 import openpyxl  # noqa: E402
+
+sys.dont_write_bytecode = True  # leave no cache beside the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from xlsx_dump import dump_each  # noqa: E402
 
 
 def dump(path):
@@ -33,17 +38,5 @@ def dump(path):
     print("widthBH", ws.column_dimensions["BH"].width)
 
 
-def main():
-    status = 0
-    for path in sys.argv[1:]:
-        print("==", path)
-        try:
-            dump(path)
-        except Exception as e:  # report, go on with the next file
-            print("!! ERROR", type(e).__name__, str(e).splitlines()[0] if str(e) else "")
-            status = 1
-    return status
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(dump_each(dump, sys.argv[1:]))
