@@ -34,6 +34,9 @@ constexpr uLong kFlagEncrypted = 0x1;
 constexpr size_t kMaxEntryName = 0xFFFF;
 // Bytes handed to minizip per read or write call (its lengths are unsigned).
 constexpr size_t kIoChunk = size_t(1) << 26;
+// The name of the content types stream, which every package holds at its
+// root.
+constexpr std::string_view kContentTypesName = "[Content_Types].xml";
 // Bytes copied per step from a direct-text file.
 constexpr size_t kFileChunk = 16384;
 
@@ -222,6 +225,7 @@ std::string_view XlsxZipResultText(XlsxZipResult result) {
     case XlsxZipResult::Ok: return "ok";
     case XlsxZipResult::CannotOpenFile: return "the file cannot be opened";
     case XlsxZipResult::NotZipArchive: return "not a zip package (damaged, truncated, or encrypted without a password)";
+    case XlsxZipResult::NotPackage: return "not a package (the zip archive holds no [Content_Types].xml)";
     case XlsxZipResult::DecryptFailed: return "the package cannot be decrypted (wrong password or unsupported encryption)";
     case XlsxZipResult::EntryUnreadable: return "a part of the package cannot be read (damaged data or CRC error)";
     case XlsxZipResult::EntryTooLarge: return "a part of the package is larger than allowed";
@@ -348,9 +352,11 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
   UnzipCloser closer{static_cast<unzFile>(handle)};
   unzFile archive = closer.file;
   uint64_t total = 0;
+  bool hasContentTypes = false;
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) return FailLoad(XlsxZipResult::NotZipArchive);
-  if (global.number_entry == 0) return 1;  // an empty archive is an empty package
+  // An archive of no entries holds no content types either.
+  if (global.number_entry == 0) return FailLoad(XlsxZipResult::NotPackage);
   int rc = unzGoToFirstFile(archive);
   for (; rc == UNZ_OK; rc = unzGoToNextFile(archive)) {
     unz_file_info64 info{};
@@ -367,6 +373,7 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
     if (entry->GetFileName().empty()) continue;
     if (!IsUsablePartName(name) || (info.flag & kFlagEncrypted) != 0)
       return FailLoad(XlsxZipResult::EntryUnreadable, name);
+    if (EqualsIgnoreAsciiCase(name, kContentTypesName)) hasContentTypes = true;
 
     // The announced size is untrusted: check it before allocating.
     if (info.uncompressed_size > m_limits.maxEntryBytes || info.uncompressed_size > SIZE_MAX)
@@ -418,6 +425,7 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
     Append(std::move(entry));
   }
   if (rc != UNZ_END_OF_LIST_OF_FILE) return FailLoad(XlsxZipResult::EntryUnreadable);
+  if (!hasContentTypes) return FailLoad(XlsxZipResult::NotPackage);
   return 1;
 }
 

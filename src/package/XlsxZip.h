@@ -11,8 +11,9 @@
 // which they were made; later additions go to the end. Saving writes them in
 // exactly this order.
 //
-// Input is untrusted. Entry sizes are checked against caps before anything
-// is allocated, an entry whose inflated bytes differ from its header (size
+// Input is untrusted. A zip archive without "[Content_Types].xml" is no
+// package and is refused. Entry sizes are checked against caps before
+// anything is allocated, an entry whose inflated bytes differ from its header (size
 // or CRC) makes the load fail, and part names are only ever used as names
 // inside the package, never as file-system paths. Decrypted packages and
 // parts being parsed or serialised stay in memory. Nothing here throws.
@@ -64,6 +65,7 @@ enum class XlsxZipResult : int32_t {
   Ok = 0,
   CannotOpenFile,    // the input file cannot be opened for reading
   NotZipArchive,     // the input is not a zip archive (truncated, damaged, or encrypted without a password)
+  NotPackage,        // the zip archive holds no "[Content_Types].xml"
   DecryptFailed,     // wrong password, unsupported or damaged encryption
   EntryUnreadable,   // an entry's record cannot be read, or its bytes cannot be inflated or fail their size or CRC
   EntryTooLarge,     // an entry announces more bytes than the per-entry cap

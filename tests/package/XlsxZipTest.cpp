@@ -8,8 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -39,7 +40,7 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 
 // Entry classification and text copies, from one archive of tricky names.
 TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
-  const std::string zip = BuildZip({
+  const std::string zip = BuildPackage({
       {"xl/worksheets/sheet2.xml", kSheetXml},
       {"xl/worksheets/sheetExtra.xml", kSheetXml},
       {"xl/sharedStrings.xml", kSheetXml},
@@ -60,8 +61,9 @@ TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
   // The directory entry is gone; everything else keeps its place.
   std::vector<std::string> names;
   for (size_t i = 0; i < container.GetPartCount(); ++i) names.push_back(container.GetPartAt(i)->GetName());
-  EXPECT_EQ(names, (std::vector<std::string>{"xl/worksheets/sheet2.xml", "xl/worksheets/sheetExtra.xml",
-                                             "xl/sharedStrings.xml", "xl/SharedStrings.xml", "xl/workbook.xml",
+  EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "xl/worksheets/sheet2.xml",
+                                             "xl/worksheets/sheetExtra.xml", "xl/sharedStrings.xml",
+                                             "xl/SharedStrings.xml", "xl/workbook.xml",
                                              "xl/worksheets/_rels/sheet2.xml.rels", "xl/UPPER.XML", ".xml",
                                              "xl/media/image1.png", "xl/broken.xml"}));
 
@@ -113,7 +115,7 @@ TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
 
 // A malformed XML part and stored entries come back exactly as they were.
 TEST(XlsxZip, SaveWritesUnparsedPartsBackAndKeepsStoredEntriesStored) {
-  const std::string zip = BuildZip({
+  const std::string zip = BuildPackage({
       {"xl/broken.xml", "<a><b></a>"},
       {"xl/media/image1.png", "not really a png", 0},
       {"xl/workbook.xml", kSheetXml, 0},
@@ -124,16 +126,16 @@ TEST(XlsxZip, SaveWritesUnparsedPartsBackAndKeepsStoredEntriesStored) {
   ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
   std::vector<ZipEntry> out;
   ASSERT_TRUE(ReadZip(dir.File("out.xlsx"), out));
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0].name, "xl/broken.xml");
-  EXPECT_EQ(out[0].data, "<a><b></a>");
-  EXPECT_EQ(out[1].data, "not really a png");
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[1].name, "xl/broken.xml");
+  EXPECT_EQ(out[1].data, "<a><b></a>");
+  EXPECT_EQ(out[2].data, "not really a png");
   std::vector<ZipHeaderPair> headers;
   std::string error;
   ASSERT_TRUE(ReadZipHeaders(ReadFileBytes(dir.File("out.xlsx")), headers, error)) << error;
-  EXPECT_EQ(headers[0].method, 8);
-  EXPECT_EQ(headers[1].method, 0);
+  EXPECT_EQ(headers[1].method, 8);
   EXPECT_EQ(headers[2].method, 0);
+  EXPECT_EQ(headers[3].method, 0);
   // The container is unchanged and saves again.
   ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
   EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"out.xlsx"});
@@ -266,7 +268,7 @@ TEST(XlsxZip, MakesPartsInMemory) {
 
 // A part added after loading is written last, deflated, with the fixed date.
 TEST(XlsxZip, PartAddedAfterLoadingIsWrittenLast) {
-  const std::string zip = BuildZip({{"a.xml", kSheetXml, 0}, {"b.bin", "bytes", 0}});
+  const std::string zip = BuildPackage({{"a.xml", kSheetXml, 0}, {"b.bin", "bytes", 0}});
   CXlsxZip container;
   ASSERT_EQ(container.LoadXmlxBytes(zip), 1);
   ASSERT_NE(container.CreateBinaryPart("c.bin", "added"), nullptr);
@@ -275,21 +277,21 @@ TEST(XlsxZip, PartAddedAfterLoadingIsWrittenLast) {
   std::vector<ZipHeaderPair> headers;
   std::string error;
   ASSERT_TRUE(ReadZipHeaders(ReadFileBytes(dir.File("o.xlsx")), headers, error)) << error;
-  ASSERT_EQ(headers.size(), 3u);
-  EXPECT_EQ(headers[2].name, "c.bin");
-  EXPECT_EQ(headers[2].method, 8);
-  EXPECT_EQ(headers[2].flags, 6);
-  EXPECT_EQ(headers[2].date, 0x0020);
-  EXPECT_EQ(headers[2].time, 0);
-  EXPECT_EQ(headers[1].method, 0);
-  EXPECT_EQ(headers[1].flags, 0);
+  ASSERT_EQ(headers.size(), 4u);
+  EXPECT_EQ(headers[3].name, "c.bin");
+  EXPECT_EQ(headers[3].method, 8);
+  EXPECT_EQ(headers[3].flags, 6);
+  EXPECT_EQ(headers[3].date, 0x0020);
+  EXPECT_EQ(headers[3].time, 0);
+  EXPECT_EQ(headers[2].method, 0);
+  EXPECT_EQ(headers[2].flags, 0);
 }
 
 // With the direct-text option, a part whose text was written into its
 // reader's temporary file is taken from that file; without the option, or
 // without a file, the part's document is written.
 TEST(XlsxZip, SaveTakesPartsFromTheirDirectTextFile) {
-  const std::string zip = BuildZip({{"xl/worksheets/sheet1.xml", kSheetXml, 8}});
+  const std::string zip = BuildPackage({{"xl/worksheets/sheet1.xml", kSheetXml, 8}});
   const std::string newText = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/></worksheet>";
   for (uint32_t options : {0u, CXlsxZip::kOptionWriteDirectText}) {
     CXlsxZip container;
@@ -306,12 +308,12 @@ TEST(XlsxZip, SaveTakesPartsFromTheirDirectTextFile) {
     ASSERT_EQ(container.SaveXmlx(dir.File("o.xlsx")), 1);
     std::vector<ZipEntry> entries;
     ASSERT_TRUE(ReadZip(dir.File("o.xlsx"), entries));
-    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries.size(), 2u);
     if (options != 0) {
-      EXPECT_EQ(entries[0].data, newText);
+      EXPECT_EQ(entries[1].data, newText);
     } else {
-      EXPECT_NE(entries[0].data.find("<sheetData"), std::string::npos);
-      EXPECT_NE(entries[0].data, newText);
+      EXPECT_NE(entries[1].data.find("<sheetData"), std::string::npos);
+      EXPECT_NE(entries[1].data, newText);
     }
   }
 }
@@ -320,7 +322,7 @@ TEST(XlsxZip, SaveTakesPartsFromTheirDirectTextFile) {
 // empty, and never leave a file behind.
 TEST(XlsxZip, DamagedArchivesFailCleanly) {
   const std::string payload(4000, 'q');
-  const std::string good = BuildZip({{"xl/workbook.xml", kSheetXml, 0}, {"xl/data.bin", payload, 0}});
+  const std::string good = BuildPackage({{"xl/workbook.xml", kSheetXml, 0}, {"xl/data.bin", payload, 0}});
   ASSERT_FALSE(good.empty());
   const size_t dataPos = good.find(payload);
   ASSERT_NE(dataPos, std::string::npos);
@@ -347,28 +349,28 @@ TEST(XlsxZip, DamagedArchivesFailCleanly) {
   {
     // Both headers announce 0xFFFFFFF0 bytes for the second entry.
     std::string huge = good;
-    PutLe32(huge, headers[1].localOffset + 22, 0xFFFFFFF0u);
+    PutLe32(huge, headers[2].localOffset + 22, 0xFFFFFFF0u);
     PutLe32(huge, centralSecond + 24, 0xFFFFFFF0u);
     cases.push_back({"huge announced size", huge, XlsxZipResult::EntryTooLarge});
   }
   {
     // Announced one byte longer than stored: the entry ends early.
     std::string longer = good;
-    PutLe32(longer, headers[1].localOffset + 22, 4001);
+    PutLe32(longer, headers[2].localOffset + 22, 4001);
     PutLe32(longer, centralSecond + 24, 4001);
     cases.push_back({"announced size too large", longer, XlsxZipResult::EntryUnreadable});
   }
   {
     // Announced one byte shorter: the bytes read fail the CRC.
     std::string shorter = good;
-    PutLe32(shorter, headers[1].localOffset + 22, 3999);
+    PutLe32(shorter, headers[2].localOffset + 22, 3999);
     PutLe32(shorter, centralSecond + 24, 3999);
     cases.push_back({"announced size too small", shorter, XlsxZipResult::EntryUnreadable});
   }
   {
     // An unknown compression method.
     std::string method = good;
-    method[headers[1].localOffset + 8] = 99;
+    method[headers[2].localOffset + 8] = 99;
     method[centralSecond + 10] = 99;
     cases.push_back({"unknown method", method, XlsxZipResult::EntryUnreadable});
   }
@@ -402,17 +404,56 @@ TEST(XlsxZip, DamagedArchivesFailCleanly) {
   EXPECT_EQ(missing.LastResult(), XlsxZipResult::CannotOpenFile);
 }
 
+// A zip archive without "[Content_Types].xml" at its root is no package,
+// however sound as an archive; the name compares ignoring ASCII case.
+TEST(XlsxZip, ArchiveWithoutContentTypesIsNoPackage) {
+  // An archive of no entries is its end record alone; minizip opens one
+  // only after a few junk bytes, with the record whole or cut short.
+  const std::string empty = BuildZip({});
+  ASSERT_EQ(empty.size(), 22u);
+  const std::string junk = "\x01\x02\x03" + empty;
+  std::string commentCut = junk;
+  commentCut[commentCut.size() - 2] = 40;
+
+  struct Case {
+    const char* label;
+    std::string bytes;
+    XlsxZipResult expected;
+  };
+  const Case cases[] = {
+      {"junk and an end record", junk, XlsxZipResult::NotPackage},
+      {"junk and an end record cut short", junk.substr(0, junk.size() - 10), XlsxZipResult::NotPackage},
+      {"junk and an end record without its comment", commentCut, XlsxZipResult::NotPackage},
+      {"parts only", BuildZip({{"xl/workbook.xml", kSheetXml}, {"_rels/.rels", kRelsXml}}), XlsxZipResult::NotPackage},
+      {"content types in a folder", BuildZip({{"xl/[Content_Types].xml", ContentTypesItem().data}}),
+       XlsxZipResult::NotPackage},
+      {"content types as a folder entry", BuildZip({{"[Content_Types].xml/", ""}}), XlsxZipResult::NotPackage},
+      {"content types", BuildPackage({}), XlsxZipResult::Ok},
+      {"content types in other case", BuildZip({{"[content_types].XML", ContentTypesItem().data}}),
+       XlsxZipResult::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_FALSE(c.bytes.empty());
+    CXlsxZip container;
+    EXPECT_EQ(container.LoadXmlxBytes(c.bytes), c.expected == XlsxZipResult::Ok ? 1 : 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.GetPartCount(), c.expected == XlsxZipResult::Ok ? 1u : 0u);
+  }
+}
+
 // The size caps apply to each entry and to all of them together.
 TEST(XlsxZip, SizeCapsAreSettings) {
-  const std::string zip = BuildZip({{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}});
+  const std::string zip = BuildPackage({{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}});
+  const uint64_t types = ContentTypesItem().data.size();
   struct CapCase {
     uint64_t entry;
     uint64_t total;
     XlsxZipResult expected;
   };
-  for (const CapCase& c : std::vector<CapCase>{{600, 1200, XlsxZipResult::Ok},
-                                               {599, 1200, XlsxZipResult::EntryTooLarge},
-                                               {600, 1199, XlsxZipResult::PackageTooLarge}}) {
+  for (const CapCase& c : std::vector<CapCase>{{600, 1200 + types, XlsxZipResult::Ok},
+                                               {599, 1200 + types, XlsxZipResult::EntryTooLarge},
+                                               {600, 1199 + types, XlsxZipResult::PackageTooLarge}}) {
     CXlsxZip container;
     container.SetSizeLimits({c.entry, c.total});
     EXPECT_EQ(container.LoadXmlxBytes(zip), c.expected == XlsxZipResult::Ok ? 1 : 0);
