@@ -34,6 +34,9 @@ constexpr uLong kFlagEncrypted = 0x1;
 constexpr size_t kMaxEntryName = 0xFFFF;
 // Bytes handed to minizip per read or write call (its lengths are unsigned).
 constexpr size_t kIoChunk = size_t(1) << 26;
+// Compression methods of the entries a package may hold.
+constexpr uLong kMethodStored = 0;
+constexpr uLong kMethodDeflated = Z_DEFLATED;
 // The name of the content types stream, which every package holds at its
 // root.
 constexpr std::string_view kContentTypesName = "[Content_Types].xml";
@@ -227,7 +230,8 @@ std::string_view XlsxZipResultText(XlsxZipResult result) {
     case XlsxZipResult::NotZipArchive: return "not a zip package (damaged, truncated, or encrypted without a password)";
     case XlsxZipResult::NotPackage: return "not a package (the zip archive holds no [Content_Types].xml)";
     case XlsxZipResult::DecryptFailed: return "the package cannot be decrypted (wrong password or unsupported encryption)";
-    case XlsxZipResult::EntryUnreadable: return "a part of the package cannot be read (damaged data or CRC error)";
+    case XlsxZipResult::EntryUnreadable:
+      return "a part of the package cannot be read (damaged data, CRC error or unsupported compression method)";
     case XlsxZipResult::EntryTooLarge: return "a part of the package is larger than allowed";
     case XlsxZipResult::PackageTooLarge: return "the package is larger than allowed";
     case XlsxZipResult::OutOfMemory: return "out of memory";
@@ -371,7 +375,10 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
     auto entry = MakeEntry(name);
     // A directory entry (a name ending in "/") holds no part.
     if (entry->GetFileName().empty()) continue;
-    if (!IsUsablePartName(name) || (info.flag & kFlagEncrypted) != 0)
+    // Only stored and deflated entries are read: minizip would hand over
+    // the bytes of any other method raw and unchecked.
+    if (!IsUsablePartName(name) || (info.flag & kFlagEncrypted) != 0 ||
+        (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated))
       return FailLoad(XlsxZipResult::EntryUnreadable, name);
     if (EqualsIgnoreAsciiCase(name, kContentTypesName)) hasContentTypes = true;
 

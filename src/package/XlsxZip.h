@@ -12,7 +12,9 @@
 // exactly this order.
 //
 // Input is untrusted. A zip archive without "[Content_Types].xml" is no
-// package and is refused. Entry sizes are checked against caps before
+// package and is refused, and only stored and deflated entries are read
+// (minizip would hand over the bytes of other methods raw and unchecked).
+// Entry sizes are checked against caps before
 // anything is allocated, an entry whose inflated bytes differ from its header (size
 // or CRC) makes the load fail, and part names are only ever used as names
 // inside the package, never as file-system paths. Decrypted packages and
@@ -67,7 +69,8 @@ enum class XlsxZipResult : int32_t {
   NotZipArchive,     // the input is not a zip archive (truncated, damaged, or encrypted without a password)
   NotPackage,        // the zip archive holds no "[Content_Types].xml"
   DecryptFailed,     // wrong password, unsupported or damaged encryption
-  EntryUnreadable,   // an entry's record cannot be read, or its bytes cannot be inflated or fail their size or CRC
+  EntryUnreadable,   // an entry's record cannot be read, its compression method is neither stored nor
+                     // deflated, or its bytes cannot be inflated or fail their size or CRC
   EntryTooLarge,     // an entry announces more bytes than the per-entry cap
   PackageTooLarge,   // the entries together announce more bytes than the total cap
   OutOfMemory,

@@ -318,8 +318,8 @@ TEST(XlsxZip, SaveTakesPartsFromTheirDirectTextFile) {
   }
 }
 
-// Damaged archives fail with a result that says why, leave the container
-// empty, and never leave a file behind.
+// Damaged archives fail with a result that says why and names the entry it
+// concerns, leave the container empty, and never leave a file behind.
 TEST(XlsxZip, DamagedArchivesFailCleanly) {
   const std::string payload(4000, 'q');
   const std::string good = BuildPackage({{"xl/workbook.xml", kSheetXml, 0}, {"xl/data.bin", payload, 0}});
@@ -330,54 +330,46 @@ TEST(XlsxZip, DamagedArchivesFailCleanly) {
   std::vector<ZipHeaderPair> headers;
   std::string error;
   ASSERT_TRUE(ReadZipHeaders(good, headers, error)) << error;
-  const size_t centralSecond = good.rfind(std::string("\x50\x4b\x01\x02", 4));
+  const ZipHeaderPair& data = headers.back();
+  auto damaged = [&](ZipHeaderField field, uint32_t value) {
+    std::string bytes = good;
+    SetZipHeaderField(bytes, data, field, value);
+    return bytes;
+  };
 
   struct DamageCase {
-    const char* label;
+    std::string label;
     std::string bytes;
     XlsxZipResult expected;
+    std::string part;
   };
   std::vector<DamageCase> cases;
-  cases.push_back({"truncated", good.substr(0, good.size() / 2), XlsxZipResult::NotZipArchive});
-  cases.push_back({"garbage", std::string(300, 'Z'), XlsxZipResult::NotZipArchive});
-  cases.push_back({"empty", std::string(), XlsxZipResult::NotZipArchive});
+  cases.push_back({"truncated", good.substr(0, good.size() / 2), XlsxZipResult::NotZipArchive, ""});
+  cases.push_back({"garbage", std::string(300, 'Z'), XlsxZipResult::NotZipArchive, ""});
+  cases.push_back({"empty", std::string(), XlsxZipResult::NotZipArchive, ""});
   {
     std::string wrongCrc = good;
     wrongCrc[dataPos + 100] = 'r';
-    cases.push_back({"wrong CRC", wrongCrc, XlsxZipResult::EntryUnreadable});
+    cases.push_back({"wrong CRC", wrongCrc, XlsxZipResult::EntryUnreadable, "xl/data.bin"});
   }
-  {
-    // Both headers announce 0xFFFFFFF0 bytes for the second entry.
-    std::string huge = good;
-    PutLe32(huge, headers[2].localOffset + 22, 0xFFFFFFF0u);
-    PutLe32(huge, centralSecond + 24, 0xFFFFFFF0u);
-    cases.push_back({"huge announced size", huge, XlsxZipResult::EntryTooLarge});
-  }
-  {
-    // Announced one byte longer than stored: the entry ends early.
-    std::string longer = good;
-    PutLe32(longer, headers[2].localOffset + 22, 4001);
-    PutLe32(longer, centralSecond + 24, 4001);
-    cases.push_back({"announced size too large", longer, XlsxZipResult::EntryUnreadable});
-  }
-  {
-    // Announced one byte shorter: the bytes read fail the CRC.
-    std::string shorter = good;
-    PutLe32(shorter, headers[2].localOffset + 22, 3999);
-    PutLe32(shorter, centralSecond + 24, 3999);
-    cases.push_back({"announced size too small", shorter, XlsxZipResult::EntryUnreadable});
-  }
-  {
-    // An unknown compression method.
-    std::string method = good;
-    method[headers[2].localOffset + 8] = 99;
-    method[centralSecond + 10] = 99;
-    cases.push_back({"unknown method", method, XlsxZipResult::EntryUnreadable});
+  cases.push_back({"huge announced size", damaged(kZipUncompressedSize, 0xFFFFFFF0u), XlsxZipResult::EntryTooLarge,
+                   "xl/data.bin"});
+  // Announced one byte longer than stored: the entry ends early.
+  cases.push_back({"announced size too large", damaged(kZipUncompressedSize, 4001), XlsxZipResult::EntryUnreadable,
+                   "xl/data.bin"});
+  // Announced one byte shorter: the bytes read fail the CRC.
+  cases.push_back({"announced size too small", damaged(kZipUncompressedSize, 3999), XlsxZipResult::EntryUnreadable,
+                   "xl/data.bin"});
+  // Methods other than stored and deflated, which minizip would hand over
+  // raw and unchecked (bzip2), or not at all.
+  for (uint32_t method : {1u, 12u, 14u, 93u, 99u}) {
+    cases.push_back({"compression method " + std::to_string(method), damaged(kZipMethod, method), XlsxZipResult::EntryUnreadable,
+                     "xl/data.bin"});
   }
   {
     std::string offset = good;
-    PutLe32(offset, centralSecond + 42, 0x7FFFFFF0u);
-    cases.push_back({"local header out of range", offset, XlsxZipResult::EntryUnreadable});
+    PutLe32(offset, data.centralOffset + 42, 0x7FFFFFF0u);
+    cases.push_back({"local header out of range", offset, XlsxZipResult::EntryUnreadable, "xl/data.bin"});
   }
 
   TempDir dir;
@@ -386,13 +378,15 @@ TEST(XlsxZip, DamagedArchivesFailCleanly) {
     CXlsxZip container;
     EXPECT_EQ(container.LoadXmlxBytes(c.bytes), 0);
     EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), c.part);
     EXPECT_EQ(container.GetPartCount(), 0u);
     // The same through a file.
     const std::string path = dir.File("in.xlsx");
     ASSERT_TRUE(WriteFileBytes(path, c.bytes));
     CXlsxZip fromFile;
     EXPECT_EQ(fromFile.LoadXmlx(path), 0);
-    EXPECT_EQ(fromFile.LastResult(), c.expected);
+    EXPECT_EQ(fromFile.LastResult(), c.expected) << XlsxZipResultText(fromFile.LastResult());
+    EXPECT_EQ(fromFile.LastResultPart(), c.part);
     EXPECT_EQ(fromFile.GetPartCount(), 0u);
   }
   EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"in.xlsx"});
