@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <unordered_set>
 
 #include "framework/TextUtil.h"
 #include "package/CompoundFile.h"
@@ -71,6 +72,13 @@ bool IsAscii(std::string_view text) {
 // A name that a zip header can carry and the package can refer to.
 bool IsUsablePartName(std::string_view name) {
   return !name.empty() && name.size() <= kMaxEntryName && name.find('\0') == std::string_view::npos;
+}
+
+// The part name as names are compared: ASCII letters folded to lower case.
+std::string FoldedPartName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = AsciiLower(c);
+  return folded;
 }
 
 // Closes an open unzip handle on every path.
@@ -232,6 +240,7 @@ std::string_view XlsxZipResultText(XlsxZipResult result) {
     case XlsxZipResult::DecryptFailed: return "the package cannot be decrypted (wrong password or unsupported encryption)";
     case XlsxZipResult::EntryUnreadable:
       return "a part of the package cannot be read (damaged data, CRC error or unsupported compression method)";
+    case XlsxZipResult::DuplicatePart: return "two entries of the package carry the same part name";
     case XlsxZipResult::EntryTooLarge: return "a part of the package is larger than allowed";
     case XlsxZipResult::PackageTooLarge: return "the package is larger than allowed";
     case XlsxZipResult::OutOfMemory: return "out of memory";
@@ -357,6 +366,7 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
   unzFile archive = closer.file;
   uint64_t total = 0;
   bool hasContentTypes = false;
+  std::unordered_set<std::string> names;
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) return FailLoad(XlsxZipResult::NotZipArchive);
   // An archive of no entries holds no content types either.
@@ -380,6 +390,9 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
     if (!IsUsablePartName(name) || (info.flag & kFlagEncrypted) != 0 ||
         (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated))
       return FailLoad(XlsxZipResult::EntryUnreadable, name);
+    // The library finds the first of two parts of one name, other readers
+    // the last: a package holding both is refused.
+    if (!names.insert(FoldedPartName(name)).second) return FailLoad(XlsxZipResult::DuplicatePart, name);
     if (EqualsIgnoreAsciiCase(name, kContentTypesName)) hasContentTypes = true;
 
     // The announced size is untrusted: check it before allocating.

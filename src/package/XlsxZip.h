@@ -14,6 +14,8 @@
 // Input is untrusted. A zip archive without "[Content_Types].xml" is no
 // package and is refused, and only stored and deflated entries are read
 // (minizip would hand over the bytes of other methods raw and unchecked).
+// Two entries of one part name (compared ignoring ASCII case) make the
+// load fail: the library would use the first, other readers the last.
 // Entry sizes are checked against caps before
 // anything is allocated, an entry whose inflated bytes differ from its header (size
 // or CRC) makes the load fail, and part names are only ever used as names
@@ -71,6 +73,7 @@ enum class XlsxZipResult : int32_t {
   DecryptFailed,     // wrong password, unsupported or damaged encryption
   EntryUnreadable,   // an entry's record cannot be read, its compression method is neither stored nor
                      // deflated, or its bytes cannot be inflated or fail their size or CRC
+  DuplicatePart,     // two entries carry the same part name (compared ignoring ASCII case)
   EntryTooLarge,     // an entry announces more bytes than the per-entry cap
   PackageTooLarge,   // the entries together announce more bytes than the total cap
   OutOfMemory,

@@ -44,7 +44,7 @@ TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
       {"xl/worksheets/sheet2.xml", kSheetXml},
       {"xl/worksheets/sheetExtra.xml", kSheetXml},
       {"xl/sharedStrings.xml", kSheetXml},
-      {"xl/SharedStrings.xml", kSheetXml},
+      {"xl/other/SharedStrings.xml", kSheetXml},
       {"xl/workbook.xml", kSheetXml},
       {"xl/worksheets/_rels/sheet2.xml.rels", kRelsXml},
       {"xl/media/", ""},
@@ -63,7 +63,7 @@ TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
   for (size_t i = 0; i < container.GetPartCount(); ++i) names.push_back(container.GetPartAt(i)->GetName());
   EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "xl/worksheets/sheet2.xml",
                                              "xl/worksheets/sheetExtra.xml", "xl/sharedStrings.xml",
-                                             "xl/SharedStrings.xml", "xl/workbook.xml",
+                                             "xl/other/SharedStrings.xml", "xl/workbook.xml",
                                              "xl/worksheets/_rels/sheet2.xml.rels", "xl/UPPER.XML", ".xml",
                                              "xl/media/image1.png", "xl/broken.xml"}));
 
@@ -76,7 +76,7 @@ TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
       {"xl/worksheets/sheet2.xml", true, true},
       {"xl/worksheets/sheetExtra.xml", true, true},
       {"xl/sharedStrings.xml", true, true},
-      {"xl/SharedStrings.xml", true, false},
+      {"xl/other/SharedStrings.xml", true, false},
       {"xl/workbook.xml", true, false},
       {"xl/worksheets/_rels/sheet2.xml.rels", true, false},
       {"xl/UPPER.XML", false, false},
@@ -433,6 +433,38 @@ TEST(XlsxZip, ArchiveWithoutContentTypesIsNoPackage) {
     EXPECT_EQ(container.LoadXmlxBytes(c.bytes), c.expected == XlsxZipResult::Ok ? 1 : 0);
     EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
     EXPECT_EQ(container.GetPartCount(), c.expected == XlsxZipResult::Ok ? 1u : 0u);
+  }
+}
+
+// Two entries of one part name would give the library one copy and other
+// readers another: such a package is refused, naming the second entry.
+// Names compare ignoring ASCII case only.
+TEST(XlsxZip, DuplicatePartNamesAreRefused) {
+  struct Case {
+    const char* label;
+    std::vector<ZipItem> items;
+    XlsxZipResult expected;
+    std::string part;
+  };
+  const Case cases[] = {
+      {"same name", {{"xl/workbook.xml", kSheetXml}, {"xl/data.bin", "x"}, {"xl/workbook.xml", kRelsXml}},
+       XlsxZipResult::DuplicatePart, "xl/workbook.xml"},
+      {"ASCII case", {{"xl/media/image1.png", "a", 0}, {"XL/Media/IMAGE1.PNG", "b", 0}},
+       XlsxZipResult::DuplicatePart, "XL/Media/IMAGE1.PNG"},
+      {"content types twice", {{"[CONTENT_TYPES].XML", ContentTypesItem().data}},
+       XlsxZipResult::DuplicatePart, "[CONTENT_TYPES].XML"},
+      {"non-ASCII case", {{"xl/\xC3\xA9.bin", "a"}, {"xl/\xC3\x89.bin", "b"}}, XlsxZipResult::Ok, ""},
+      {"a folder entry of a part's name", {{"xl/a.bin", "a"}, {"xl/a.bin/", ""}}, XlsxZipResult::Ok, ""},
+      {"folder entries twice", {{"xl/", ""}, {"XL/", ""}}, XlsxZipResult::Ok, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string zip = BuildPackage(c.items);
+    ASSERT_FALSE(zip.empty());
+    CXlsxZip container;
+    EXPECT_EQ(container.LoadXmlxBytes(zip), c.expected == XlsxZipResult::Ok ? 1 : 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), c.part);
   }
 }
 
