@@ -487,6 +487,122 @@ TEST(XlsxZip, SizeCapsAreSettings) {
   }
 }
 
+// Every record of the central directory is checked before any entry is
+// inflated: a package that breaks a cap (or holds an entry it cannot read)
+// is refused before a byte of it is inflated, so the damaged entry in front
+// of the one at fault is never reached.
+TEST(XlsxZip, DirectoryIsCheckedBeforeAnyEntryIsInflated) {
+  const std::string first(600, 'a');
+  std::string zip = BuildPackage({{"a.bin", first, 0}, {"b.bin", std::string(700, 'b')}});
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(zip, headers, error)) << error;
+  ASSERT_EQ(headers.size(), 3u);
+  const uint64_t total = headers[0].uncompressed + 600 + 700;
+  const uint64_t ratioB = 700 / headers[2].compressed;
+  ASSERT_GT(ratioB, 2u);
+  zip[zip.find(first) + 10] = 'x';  // a.bin fails its CRC once inflated
+
+  struct Case {
+    const char* label;
+    ZipSizeLimits limits;
+    XlsxZipResult expected;
+    const char* part;
+  };
+  const ZipSizeLimits defaults;
+  const Case cases[] = {
+      {"within the caps", defaults, XlsxZipResult::EntryUnreadable, "a.bin"},
+      {"entry cap", {650, total, 1000}, XlsxZipResult::EntryTooLarge, "b.bin"},
+      {"total cap", {700, total - 1, 1000}, XlsxZipResult::PackageTooLarge, "b.bin"},
+      {"ratio cap", {700, total, ratioB - 1}, XlsxZipResult::EntryTooCompressed, "b.bin"},
+      {"all caps just met", {700, total, ratioB + 1}, XlsxZipResult::EntryUnreadable, "a.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CXlsxZip container;
+    container.SetSizeLimits(c.limits);
+    EXPECT_EQ(container.LoadXmlxBytes(zip), 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), c.part);
+  }
+}
+
+// An entry that inflates to far more than its compressed size (a zip bomb
+// does, near deflate's limit of about 1030:1) is refused by the ratio cap,
+// 1000:1 unless set otherwise.
+TEST(XlsxZip, RatioCapRefusesZipBombs) {
+  const std::string zip = BuildPackage({{"xl/media/fill.bin", std::string(size_t(4) << 20, '\0')}});
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(zip, headers, error)) << error;
+  const ZipHeaderPair& fill = headers.back();
+  ASSERT_GT(fill.compressed, 0u);
+  const uint64_t ratioAbove = (uint64_t(fill.uncompressed) + fill.compressed - 1) / fill.compressed;
+  ASSERT_GT(ratioAbove, 1000u);
+
+  struct Case {
+    const char* label;
+    uint64_t ratio;
+    XlsxZipResult expected;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"default", ZipSizeLimits().maxCompressionRatio, XlsxZipResult::EntryTooCompressed, "xl/media/fill.bin"},
+      {"just below the entry's ratio", ratioAbove - 1, XlsxZipResult::EntryTooCompressed, "xl/media/fill.bin"},
+      {"the entry's ratio", ratioAbove, XlsxZipResult::Ok, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ZipSizeLimits limits;
+    limits.maxCompressionRatio = c.ratio;
+    CXlsxZip container;
+    container.SetSizeLimits(limits);
+    EXPECT_EQ(container.LoadXmlxBytes(zip), c.expected == XlsxZipResult::Ok ? 1 : 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), c.part);
+  }
+}
+
+// The size an entry announces is no allocation: an archive of a few
+// kilobytes whose stored entry announces nearly 1 GiB (within the caps)
+// fails once its bytes run out, having grown its buffer only as bytes came.
+// A child process whose address space may grow by no more than 256 MiB
+// stands for a machine without the announced memory.
+TEST(XlsxZip, AnnouncedSizeIsNeverAllocatedAhead) {
+  std::string zip = BuildPackage({{"xl/data.bin", std::string(4000, 'q'), 0}});
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(zip, headers, error)) << error;
+  const uint32_t announced = (uint32_t(1) << 30) - 1;
+  SetZipHeaderField(zip, headers.back(), kZipCompressedSize, announced);
+  SetZipHeaderField(zip, headers.back(), kZipUncompressedSize, announced);
+  ASSERT_LE(announced, ZipSizeLimits().maxEntryBytes);
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The address space in use now (first field of statm, in pages).
+    unsigned long long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "re");
+    if (statm == nullptr || std::fscanf(statm, "%llu", &pages) != 1) _exit(100);
+    std::fclose(statm);
+    const rlim_t cap = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+    struct rlimit limit = {cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(101);
+    CXlsxZip container;
+    const int32_t loaded = container.LoadXmlxBytes(zip);
+    _exit(loaded == 0 && container.LastResult() == XlsxZipResult::EntryUnreadable &&
+                  container.LastResultPart() == "xl/data.bin"
+              ? 0
+              : 1 + static_cast<int>(container.LastResult()));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the load died";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "result "
+                                    << XlsxZipResultText(static_cast<XlsxZipResult>(WEXITSTATUS(status) - 1));
+}
+
 // A save that cannot complete leaves the target as it was and no file
 // beside it.
 TEST(XlsxZip, FailedSaveKeepsTheOriginal) {
