@@ -40,6 +40,9 @@ constexpr size_t kIoChunk = size_t(1) << 26;
 constexpr size_t kReadChunk = size_t(1) << 20;
 // The most that is reserved for an entry before its bytes arrive.
 constexpr size_t kFirstReserve = size_t(1) << 20;
+// A full buffer grows to this many times the bytes it holds (a few copies
+// for a large part, and never far beyond the bytes that came).
+constexpr size_t kGrowthFactor = 4;
 // Compression methods of the entries a package may hold.
 constexpr uLong kMethodStored = 0;
 constexpr uLong kMethodDeflated = Z_DEFLATED;
@@ -148,8 +151,8 @@ class CurrentEntry {
 // the entry must end there with a matching CRC. minizip never inflates past
 // the size the header announces, so an entry holding more bytes than
 // announced fails the CRC check; one holding fewer fails the count. The
-// buffer grows as bytes arrive (the announced size only bounds its growth),
-// and after every step the inflated bytes are held against the caps: of the
+// buffer grows as bytes arrive (the announced size only bounds its
+// growth), and after every step the inflated bytes are held against the caps: of the
 // entry, of its ratio to the compressed size, and of the package so far
 // (total, which counts the bytes inflated from earlier entries).
 XlsxZipResult UnzipToMemory(unzFile archive, const unz_file_info64& info, const ZipSizeLimits& limits,
@@ -162,7 +165,7 @@ XlsxZipResult UnzipToMemory(unzFile archive, const unz_file_info64& info, const 
   GrowBuffer(buffer, std::min(size, kFirstReserve));
   while (buffer.size() < size) {
     const size_t done = buffer.size();
-    if (done == buffer.capacity()) GrowBuffer(buffer, std::min(size, std::max(2 * done, kFirstReserve)));
+    if (done == buffer.capacity()) GrowBuffer(buffer, std::min(size, std::max(kGrowthFactor * done, kFirstReserve)));
     const size_t want = std::min({buffer.capacity() - done, size - done, kReadChunk});
     buffer.resize(done + want);
     const int got = unzReadCurrentFile(archive, buffer.data() + done, static_cast<unsigned>(want));
