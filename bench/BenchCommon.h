@@ -36,6 +36,10 @@ inline std::string ColumnName(int column) {
   return name;
 }
 
+// Part of the name of a data set written to disk: raise it whenever the
+// generator's bytes change, so that a data set written before is not reused.
+inline constexpr int kDataSetVersion = 1;
+
 // The size of a data set.
 struct DataSetShape {
   int rows = 100000;

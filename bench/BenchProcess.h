@@ -39,12 +39,16 @@ inline long SelfStatusKb(std::string_view key) {
 // This process's peak resident set in KiB.
 inline long SelfPeakKb() { return SelfStatusKb("VmHWM:"); }
 
-// The folder of the running program ("." when it cannot be told).
-inline std::string ProgramDirectory() {
+// The path of the running program (empty when it cannot be told).
+inline std::string ProgramPath() {
   std::vector<char> path(4096);
   const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (n <= 0) return ".";
-  std::string self(path.data(), static_cast<size_t>(n));
+  return n > 0 ? std::string(path.data(), static_cast<size_t>(n)) : std::string();
+}
+
+// The folder of the running program ("." when it cannot be told).
+inline std::string ProgramDirectory() {
+  const std::string self = ProgramPath();
   const size_t slash = self.rfind('/');
   return slash == std::string::npos ? "." : self.substr(0, slash);
 }

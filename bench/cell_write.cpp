@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
   bool failed = false;
   for (int run = 0; run < runs && !failed; ++run) {
     const TabuloBench::ChildRun a =
-        TabuloBench::RunChild({here + "/bench_cell_write", "--child", ours, std::to_string(rows)});
+        TabuloBench::RunChild({TabuloBench::ProgramPath(), "--child", ours, std::to_string(rows)});
     if (!a.ok) failed = true;
     else tabulo.Add(a);
     if (!python) continue;

@@ -337,14 +337,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const std::string self = here + "/bench_whole_process";
+  const std::string self = TabuloBench::ProgramPath();
   const long cells = static_cast<long>(shape.rows) * shape.columns;
 
   // The data set, made once per shape.
   std::error_code error;
   std::filesystem::create_directories(dataDir, error);
   const std::string input = dataDir + "/cells-" + std::to_string(shape.rows) + "x" + std::to_string(shape.columns) +
-                            "-pool" + std::to_string(shape.pool) + "-v1.xlsx";
+                            "-pool" + std::to_string(shape.pool) + "-v" +
+                            std::to_string(TabuloBench::kDataSetVersion) + ".xlsx";
   if (!std::filesystem::exists(input)) {
     const std::string partial = input + ".part";
     const ChildRun made = TabuloBench::RunChild({self, "--child", "generate", partial, std::to_string(shape.rows),
