@@ -90,14 +90,17 @@ int32_t CT_row::DeleteCell(int32_t x) {
 }
 
 int32_t CT_row::WriteValue(int32_t x, const CXlsxCellValue* value) {
-  return WriteValueIn(x, value, GetSheetData());
+  CT_sheetData* sheetData = GetSheetData();
+  int32_t sharedIndex = -1;
+  if (!CT_c::AcceptsValue(value, sheetData, sharedIndex)) return 0;
+  WriteValueIn(x, *value, sheetData, sharedIndex);
+  return 1;
 }
 
-int32_t CT_row::WriteValueIn(int32_t x, const CXlsxCellValue* value, CT_sheetData* sheetData) {
-  if (!value) return 0;
+void CT_row::WriteValueIn(int32_t x, const CXlsxCellValue& value, CT_sheetData* sheetData, int32_t sharedIndex) {
   const int32_t index = FindCell(x, 0);
   CT_c* cell = index >= 0 ? GetCellAt(index) : CreateCellIn(x, nullptr, 1, nullptr, sheetData);
-  return cell ? cell->SetCellValueIn(value, this, sheetData) : 0;
+  if (cell) cell->StoreValue(value, this, sheetData, sharedIndex);
 }
 
 // --- CT_sheetData: rows ---------------------------------------------------------------------
@@ -176,10 +179,12 @@ int32_t CT_sheetData::DeleteRow(int32_t y) {
 }
 
 int32_t CT_sheetData::WriteValue(int32_t x, int32_t y, const CXlsxCellValue* value) {
-  if (!value) return 0;
+  // A record the cell would refuse makes no row or cell.
+  int32_t sharedIndex = -1;
+  if (!CT_c::AcceptsValue(value, this, sharedIndex)) return 0;
   CT_row* row = GetRow(y, 1);
   if (!row) return 0;
-  row->WriteValueIn(x, value, this);
+  row->WriteValueIn(x, *value, this, sharedIndex);
   return 1;
 }
 

@@ -213,6 +213,7 @@ class CT_c : public CXlsxBase {
 
  private:
   friend class CT_row;
+  friend class CT_sheetData;
   struct CTexts {
     std::string r;
     std::string s;
@@ -247,6 +248,16 @@ class CT_c : public CXlsxBase {
   // cell already known (either may be null), as the write path has them.
   int32_t SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetData* sheetData);
   void ClearValueIn(const CXlsxCellValue* value, CT_sheetData* sheetData);
+  // The refusals of SetCellValue, checked before anything changes, so that
+  // the writers can make no row or cell for a record the cell would refuse:
+  // false for a null record, an unknown type code, a number that is not
+  // finite, or a string whose shared-string position cannot be had (the
+  // position of a string is handed back; a new text is added to the shared
+  // strings then).
+  static bool AcceptsValue(const CXlsxCellValue* value, CT_sheetData* sheetData, int32_t& sharedIndex);
+  // SetCellValue of a record AcceptsValue took, with the shared-string
+  // position it gave.
+  void StoreValue(const CXlsxCellValue& value, CT_row* row, CT_sheetData* sheetData, int32_t sharedIndex);
   // True when r, s and t can be kept in the fields (pending, or no entries).
   bool CanKeepInFields() const;
   // The block as it stands (made when absent), without making pending
@@ -308,7 +319,8 @@ class CT_row : public CXlsxBase {
                    std::unique_ptr<CT_c>* detached = nullptr);
   // Deletes the cell of column x (its chain entry first); 1, or 0 when none.
   int32_t DeleteCell(int32_t x);
-  // GetCell with create, then SetCellValue; 0 for a null record.
+  // GetCell with create, then SetCellValue; 0 for a null record. A record
+  // the cell would refuse makes no cell.
   int32_t WriteValue(int32_t x, const CXlsxCellValue* value);
 
   // --- block copy (BlockCopy.cpp) ----------------------------------------
@@ -371,10 +383,11 @@ class CT_row : public CXlsxBase {
   std::unique_ptr<CTexts> m_pTexts;
   bool BindKnown(std::string_view name, std::string_view value);
   // CreateCell and WriteValue with the sheet data that holds the row
-  // already known (may be null).
+  // already known (may be null); WriteValueIn takes a record
+  // CT_c::AcceptsValue accepted, with the shared-string position it gave.
   CT_c* CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::unique_ptr<CT_c>* detached,
                      CT_sheetData* sheetData);
-  int32_t WriteValueIn(int32_t x, const CXlsxCellValue* value, CT_sheetData* sheetData);
+  void WriteValueIn(int32_t x, const CXlsxCellValue& value, CT_sheetData* sheetData, int32_t sharedIndex);
   // Gives a cell its position: from r, or after the previous cell.
   void PlaceCell(CT_c& cell, bool fromR);
 };
@@ -452,7 +465,8 @@ class CT_sheetData : public CXlsxBase {
   // Deletes row y with its cells (their chain entries first); 1, or 0.
   int32_t DeleteRow(int32_t y);
   // Writes the record into the cell (x, y), making row and cell; 1, or 0
-  // when the row cannot be had or the record is null.
+  // when the row cannot be had or the cell refuses the record
+  // (CT_c::SetCellValue), in which case no row or cell is made.
   int32_t WriteValue(int32_t x, int32_t y, const CXlsxCellValue* value);
   // The cell (x, y) or null; creates nothing.
   CT_c* SelectCell(int32_t x, int32_t y) const;
