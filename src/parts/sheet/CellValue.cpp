@@ -220,7 +220,12 @@ CT_f* CT_c::CreateF(int32_t slot) {
   return raw;
 }
 
-void CT_c::ClearValue(const CXlsxCellValue* value) { ClearValueIn(value, GetSheetData()); }
+void CT_c::ClearValue(const CXlsxCellValue* value) {
+  CT_sheetData* sheetData = GetSheetData();
+  const bool hadData = sheetData && HoldsData();
+  ClearValueIn(value, sheetData);
+  if (hadData && !HoldsData()) sheetData->NoteCellLost(m_nCol, m_nRow, false);
+}
 
 void CT_c::ClearValueIn(const CXlsxCellValue* value, CT_sheetData* sheetData) {
   if (!value || value->m_nType == kCellValueEmpty) return;

@@ -3,6 +3,7 @@
 // used area.
 #include <algorithm>
 
+#include "framework/CellAddress.h"
 #include "framework/TextUtil.h"
 #include "model/Cells.h"
 #include "parts/sheet/CellValue.h"
@@ -59,19 +60,37 @@ CT_c* CT_row::CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::u
   static const std::string* const kCellName = InternXlsxName("c");
   cell->SetParentInterned(this, kCellName);
   cell->SetPosition(x, m_nRow);
+  if (insert) return InsertCellIn(std::move(cell), sheetData);
+  // A copied formula is analysed again now that it knows its worksheet; its
+  // chain entry waits until the cell is placed.
   CT_c* raw = cell.get();
-  if (insert) {
-    const int32_t n = GetCellCount();
-    if (n == 0 || GetCellAt(n - 1)->m_nCol < x) MainChildren().push_back(std::move(cell));
-    else InsertMainChildSorted(std::move(cell));
-    if (sheetData) sheetData->NoteCell(x, m_nRow, raw->HoldsData());
-  } else {
-    *detached = std::move(cell);
-  }
-  // A copied formula is analysed again now that it knows its worksheet.
   if (CT_f* f = raw->GetF()) f->AnalysString();
-  if (source && source->GetF() && sheetData) {
-    if (CXlsxBookData* book = sheetData->GetBook()) book->SetCalcChainCell(x, m_nRow, sheetData->GetSheetId(), 0, raw);
+  *detached = std::move(cell);
+  SetModify();
+  return raw;
+}
+
+CT_c* CT_row::InsertCell(std::unique_ptr<CT_c> cell) { return InsertCellIn(std::move(cell), GetSheetData()); }
+
+CT_c* CT_row::InsertCellIn(std::unique_ptr<CT_c> cell, CT_sheetData* sheetData) {
+  if (!cell || cell->m_nCol < 0 || cell->m_nCol > kSheetLastColumn) return nullptr;
+  const int32_t x = cell->m_nCol;
+  if (FindCell(x, 0) >= 0) DeleteCell(x);
+  if (cell->GetParent() != this) cell->SetParent(this);
+  if (cell->m_nRow != m_nRow) cell->SetPosition(x, m_nRow);
+  CT_c* raw = cell.get();
+  const int32_t n = GetCellCount();
+  if (n == 0 || GetCellAt(n - 1)->m_nCol < x) MainChildren().push_back(std::move(cell));
+  else InsertMainChildSorted(std::move(cell));
+  if (sheetData) sheetData->NoteCell(x, m_nRow, raw->HoldsData());
+  if (CT_f* f = raw->GetF()) {
+    // Analysed again now that it knows its worksheet (a pending reference
+    // change reaches the text first).
+    if (f->HasPendingChange()) f->FlashString();
+    f->AnalysString();
+    if (sheetData) {
+      if (CXlsxBookData* book = sheetData->GetBook()) book->SetCalcChainCell(x, m_nRow, sheetData->GetSheetId(), 0, raw);
+    }
   }
   SetModify();
   return raw;

@@ -312,11 +312,19 @@ class CT_row : public CXlsxBase {
   // non-zero, else null.
   CT_c* GetCell(int32_t x, int32_t create);
   // A new cell of column x in this row, copied from the source when given,
-  // inserted at its sorted place when insert is non-zero (else the caller
-  // owns it: it is handed back through `detached`, when given). A copied
-  // formula gets its calculation-chain entry.
+  // inserted at its sorted place when insert is non-zero (InsertCell; a
+  // cell already at column x is replaced). Else the caller owns it: it is
+  // handed back through `detached`, when given, and gets no chain entry
+  // until it is placed with InsertCell.
   CT_c* CreateCell(int32_t x, const CT_c* source, int32_t insert,
                    std::unique_ptr<CT_c>* detached = nullptr);
+  // Places a cell the caller owns (one CreateCell handed back) at its
+  // column in this row: it becomes the row's child at this row's index,
+  // replacing a cell already at that column (DeleteCell), the used extent
+  // notes it and a formula is analysed anew and gets its calculation-chain
+  // entry. The cell, or null (and the cell dropped) for a null cell or a
+  // column outside the sheet.
+  CT_c* InsertCell(std::unique_ptr<CT_c> cell);
   // Deletes the cell of column x (its chain entry first); 1, or 0 when none.
   int32_t DeleteCell(int32_t x);
   // GetCell with create, then SetCellValue; 0 for a null record. A record
@@ -330,6 +338,10 @@ class CT_row : public CXlsxBase {
   int32_t GetCellCount() const { return GetMainChildCount(); }
 
   // --- column edits (RowColumnEdit.cpp) ---
+  // Both keep the used extent of the sheet data and the calculation chain in
+  // step: a formula cell that goes loses its entry, one that moves has it
+  // at its new place. Formula references are left alone (the sheet data's
+  // column edits move them).
   // count columns inserted at column: the cells at or after it move right,
   // those pushed past column 16383 are deleted. 1; 0 when the row has no
   // cell at or after the column.
@@ -382,12 +394,18 @@ class CT_row : public CXlsxBase {
   uint8_t m_nHas = 0;  // kHasR, kHasSpans of a row with pending attributes
   std::unique_ptr<CTexts> m_pTexts;
   bool BindKnown(std::string_view name, std::string_view value);
-  // CreateCell and WriteValue with the sheet data that holds the row
-  // already known (may be null); WriteValueIn takes a record
+  // CreateCell, InsertCell and WriteValue with the sheet data that holds the
+  // row already known (may be null); WriteValueIn takes a record
   // CT_c::AcceptsValue accepted, with the shared-string position it gave.
   CT_c* CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::unique_ptr<CT_c>* detached,
                      CT_sheetData* sheetData);
+  CT_c* InsertCellIn(std::unique_ptr<CT_c> cell, CT_sheetData* sheetData);
   void WriteValueIn(int32_t x, const CXlsxCellValue& value, CT_sheetData* sheetData, int32_t sharedIndex);
+  // The column edits; with keepChain the calculation-chain entries of the
+  // formula cells that move or go follow them (the sheet data's edits leave
+  // that to the book, which moves the whole sheet's entries).
+  int32_t InsertColumnsIn(int32_t column, int32_t count, bool keepChain);
+  int32_t DeleteColumnsIn(int32_t column, int32_t count, int32_t shift, bool keepChain);
   // Gives a cell its position: from r, or after the previous cell.
   void PlaceCell(CT_c& cell, bool fromR);
 };
