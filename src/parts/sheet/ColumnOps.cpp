@@ -25,40 +25,12 @@ void SetColSpan(CT_col& col, int32_t first, int32_t last) {
   col.SetModify();
 }
 
-// The text member of a column range that holds a known attribute, or null.
-std::optional<std::string>* ColMember(CT_col& col, std::string_view name) {
-  struct Known {
-    std::string_view name;
-    std::optional<std::string> CT_col::*member;
-  };
-  static constexpr Known known[] = {
-      {"bestFit", &CT_col::m_strBestFit},     {"collapsed", &CT_col::m_strCollapsed},
-      {"customWidth", &CT_col::m_strCustomWidth}, {"hidden", &CT_col::m_strHidden},
-      {"max", &CT_col::m_strMax},             {"min", &CT_col::m_strMin},
-      {"outlineLevel", &CT_col::m_strOutlineLevel}, {"phonetic", &CT_col::m_strPhonetic},
-      {"style", &CT_col::m_strStyle},         {"width", &CT_col::m_strWidth}};
-  for (const Known& k : known) {
-    if (k.name == name) return &(col.*k.member);
-  }
-  return nullptr;
-}
-
-// A copy of a column range: every attribute at its current text, the known
-// ones bound to the copy's members, in the source's order. Column ranges
-// have no children.
+// A copy of a column range (CT_col::CopyFrom: every attribute, the known
+// ones bound to the copy's members, and every child), parent the list.
 std::unique_ptr<CT_col> CopyCol(const CT_col& source, CXlsxBase* parent) {
   auto copy = std::make_unique<CT_col>();
-  copy->SetParent(parent, "col");
-  for (const CXlsxBaseAttr& attr : source.Attributes()) {
-    if (std::optional<std::string>* member = ColMember(*copy, attr.strName)) {
-      if (attr.member.IsBound() && attr.CurrentValue().empty()) continue;  // not written at the source
-      copy->BindAttribute(attr.strName, attr.CurrentValue(), *member);
-    } else {
-      copy->AddAttribute(attr.strName, attr.CurrentValue());
-    }
-  }
-  copy->m_nFirstCol = source.m_nFirstCol;
-  copy->m_nLastCol = source.m_nLastCol;
+  copy->CopyFrom(&source);
+  copy->SetParent(parent);
   copy->SetModify();
   return copy;
 }

@@ -72,6 +72,34 @@ TEST(ColumnOps, ColumnInsertDeleteAndClear) {
   }
 }
 
+// A range cut in pieces keeps in each piece everything the range carried:
+// unknown attributes and child elements.
+TEST(ColumnOps, PiecesOfARangeKeepItsChildren) {
+  const std::string range = "<col min=\"2\" max=\"9\" width=\"7\" foo=\"bar\"><ext a=\"1\"/></col>";
+  auto piece = [](int32_t min, int32_t max, const char* width, const char* more = "") {
+    return "<col min=\"" + std::to_string(min) + "\" max=\"" + std::to_string(max) + "\" width=\"" + width +
+           "\" foo=\"bar\"" + more + "><ext a=\"1\"/></col>";
+  };
+  const struct {
+    const char* what;
+    int32_t op;  // 0 clear a band, 1 set the width of one column
+    std::string cols;
+  } cases[] = {
+      {"clear splits", 0, piece(2, 4, "7") + piece(7, 9, "7")},
+      {"width of one column", 1, piece(2, 4, "7") + piece(5, 5, "20", " customWidth=\"1\"") + piece(6, 9, "7")},
+  };
+  for (const auto& c : cases) {
+    SheetHarness sheet;
+    ASSERT_TRUE(sheet.Load(SheetXml("<cols>" + range + "</cols>"))) << c.what;
+    auto* cols = sheet.Find<CT_cols>("cols");
+    ASSERT_NE(cols, nullptr);
+    if (c.op == 0) EXPECT_EQ(cols->ColumnDelete(4, 2, 0), 1);
+    else EXPECT_NE(cols->SetColWidth(4, 20), nullptr);
+    sheet.Save();
+    EXPECT_EQ(sheet.ChildXml("cols"), "<cols>" + c.cols + "</cols>") << c.what;
+  }
+}
+
 TEST(ColumnOps, SetColAndWidths) {
   SheetHarness sheet;
   ASSERT_TRUE(sheet.Load(SheetXml("<cols>" + Col(4, 9, "width=\"12\" style=\"3\" hidden=\"0\" outlineLevel=\"1\"") +
