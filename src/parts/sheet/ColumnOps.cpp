@@ -37,23 +37,6 @@ std::unique_ptr<CT_col> CopyCol(const CT_col& source, CXlsxBase* parent) {
 
 bool HasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-CT_row* FindOrCreateRow(CT_sheetData& sheetData, int32_t index) {
-  CT_row key;
-  key.m_nRow = index;
-  const int32_t found = sheetData.SearchMainChild(&key, 0);
-  if (found >= 0) return sheetData.GetRowAt(found);
-  auto row = std::make_unique<CT_row>();
-  row->SetParent(&sheetData, "row");
-  row->m_nRow = index;
-  CT_row::CTexts& texts = row->EditTexts();
-  texts.r = IntToText(static_cast<int64_t>(index) + 1);
-  row->AddAttribute("r", texts.r, &texts.r);
-  CT_row* raw = row.get();
-  sheetData.InsertMainChildSorted(std::move(row));
-  raw->SetModify();
-  return raw;
-}
-
 }  // namespace
 
 // --- CT_cols -------------------------------------------------------------------
@@ -264,7 +247,7 @@ int32_t CT_colBreaks::SetBrk(int32_t position, int32_t bDeleteThisData) {
 
 int32_t CT_sheetData::SetRowHeight(int32_t row, double height) {
   if (!(height >= 0.0) || !std::isfinite(height) || row < 0 || row > kSheetLastRow) return 0;
-  CT_row* r = FindOrCreateRow(*this, row);
+  CT_row* r = GetRow(row, 1);
   if (!r) return 0;
   CT_row::CTexts& texts = r->EditTexts();
   if (height != 0.0 && !texts.hidden.empty()) {

@@ -460,8 +460,8 @@ class CT_sheetData : public CXlsxBase {
   int32_t ColumnDelete(int32_t column, int32_t count, int32_t shift, const CSheetEditLinks& links);
 
   // --- row heights (ColumnOps.cpp) ---
-  // Height in points of row 0..1048575 (the row created when missing): "ht"
-  // and "customHeight" "1"; a non-zero height unhides the row. 1, or 0 for
+  // Height in points of row 0..1048575 (the row made by NewRow when
+  // missing): "ht" and "customHeight" "1"; a non-zero height unhides the row. 1, or 0 for
   // a negative or non-finite height or a row outside the sheet.
   int32_t SetRowHeight(int32_t row, double height);
 

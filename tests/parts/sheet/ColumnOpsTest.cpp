@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "parts/sheet/CellValue.h"
 #include "parts/sheet/SheetData.h"
 #include "parts/sheet/SheetHarness.h"
 #include "parts/sheet/SheetSettings.h"
+#include "support/TestBook.h"
+#include "SheetTestUtil.h"
 
 namespace Tabulo {
 namespace {
@@ -241,8 +244,35 @@ TEST(ColumnOps, RowHeight) {
   EXPECT_EQ(row->Texts().ht, "15.25");
   std::vector<std::string> names;
   for (const CXlsxBaseAttr& a : row->Attributes()) names.push_back(a.strName + "=" + std::string(a.CurrentValue()));
-  EXPECT_EQ(names, (std::vector<std::string>{"r=5", "ht=15.25", "customHeight=1"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"r=5", "spans=", "ht=15.25", "customHeight=1"}));
   EXPECT_TRUE(data.IsModified());
+}
+
+// A row the height makes is the row the cell writers make: its spans are
+// written from its cells.
+TEST(ColumnOps, RowMadeByItsHeightIsACommonRow) {
+  std::string texts[2];
+  for (int heightFirst = 0; heightFirst < 2; ++heightFirst) {
+    TabuloTest::TestBook book;
+    TabuloTest::TestWorksheet ws(&book);
+    CXlsxCellValue v;
+    v.m_nType = kCellValueInt;
+    v.m_nValue = 1;
+    if (heightFirst) {
+      ASSERT_EQ(ws.sheetData->SetRowHeight(2, 20), 1);
+    }
+    ASSERT_EQ(ws.sheetData->WriteValue(1, 2, &v), 1);
+    ASSERT_EQ(ws.sheetData->WriteValue(3, 2, &v), 1);
+    if (!heightFirst) {
+      ASSERT_EQ(ws.sheetData->SetRowHeight(2, 20), 1);
+    }
+    COrvXml out;
+    texts[heightFirst] = TabuloTest::WriteText(ws, out);
+    EXPECT_NE(texts[heightFirst].find("<row r=\"3\" spans=\"2:4\" ht=\"20\" customHeight=\"1\">"),
+              std::string::npos)
+        << texts[heightFirst];
+  }
+  EXPECT_EQ(texts[0], texts[1]);
 }
 
 }  // namespace
