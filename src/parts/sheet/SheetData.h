@@ -429,8 +429,9 @@ class CT_sheetData : public CXlsxBase {
   // Keeps the reader, names the element "sheetData", then ReadRows.
   int32_t ReadText(COrvXml& reader);
   // False without a kept reader, or when the text holds no "sheetData"
-  // start tag (nothing is read then). Otherwise reads the rows, releases
-  // the reader's text and forgets the reader.
+  // start tag (nothing is read then). Otherwise reads the rows. Either way
+  // the kept reader's text is released (the document gives the cells when
+  // the text holds none) and the reader forgotten.
   bool ReadRows();
   // Rows by row index.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
