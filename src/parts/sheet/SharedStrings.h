@@ -25,6 +25,8 @@
 
 namespace Tabulo {
 
+class CXmlsEntry;
+
 // A text element "t": its text is the element's text; its attributes
 // (xml:space among them) are carried unbound.
 class CT_t : public CXlsxBase {
@@ -185,6 +187,12 @@ class CT_sst : public CXlsxBase {
   // counts refreshed, the root's children replaced by every item and then
   // every text added since.
   int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
+  // The text writer: 1 and nothing written when not modified; else the
+  // counts refreshed, the reader given the append record of the texts added
+  // to the index after the items, and the tree written as text (every item,
+  // then those texts) into a temporary file that the reader holds. 1 when
+  // that file is complete, else 0.
+  int32_t SaveXml(CXmlsEntry& entry, COrvXml& reader);
   // Items by the text of their t elements; an item without t text last.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
 
