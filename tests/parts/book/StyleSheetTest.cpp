@@ -420,13 +420,14 @@ TEST(StyleSheet, CellFormatProtectionAndStyleList) {
   EXPECT_EQ(part.root->GetCellXfs()->SearchXfNo(&key), 1);
   EXPECT_EQ(part.root->GetCellXfs()->SearchXfNo(&key), 1);
   // In cellStyleXfs the record has no xfId, and the same request finds it
-  // again; so does a key with xfId 0, which the record reads back as.
+  // again; so does one without xfId.
   CXFKey style;
   style.fontId = 1;
   style.xfId = 3;
   EXPECT_EQ(part.root->GetCellStyleXfs()->SearchXfNo(&style), 1);
+  EXPECT_EQ(part.root->GetCellStyleXfs()->GetXf(1)->GetXfKey().xfId, -1);
   EXPECT_EQ(part.root->GetCellStyleXfs()->SearchXfNo(&style), 1);
-  style.xfId = 0;
+  style.xfId = -1;
   EXPECT_EQ(part.root->GetCellStyleXfs()->SearchXfNo(&style), 1);
   EXPECT_EQ(part.root->GetCellStyleXfs()->GetRecordCount(), 2);
   const std::string body = Body(part.Write());
@@ -437,6 +438,24 @@ TEST(StyleSheet, CellFormatProtectionAndStyleList) {
   EXPECT_NE(body.find(R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0"/></cellStyleXfs>)"), std::string::npos)
       << body;
   EXPECT_EQ(part.root->GetCellXfs()->SearchXfNo(nullptr), -1);
+}
+
+TEST(StyleSheet, CellStyleFormatsAreFoundByTheirWholeKey) {
+  StylePart part;
+  ASSERT_TRUE(part.Load(StyleSheetXml(R"(<cellStyleXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+                                      R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="5"/></cellStyleXfs>)")));
+  CT_cellXfs& xfs = *part.root->GetCellStyleXfs();
+  // Each record read is found by its own key, xfId included.
+  for (int32_t position = 0; position < 2; ++position) {
+    CXFKey own = xfs.GetXf(position)->GetXfKey();
+    EXPECT_EQ(xfs.SearchXfNo(&own), position);
+  }
+  EXPECT_EQ(xfs.GetRecordCount(), 2);
+  // A key that differs from the second record only by xfId is another format.
+  CXFKey other = xfs.GetXf(1)->GetXfKey();
+  other.xfId = 0;
+  EXPECT_EQ(xfs.SearchXfNo(&other), 2);
+  EXPECT_EQ(xfs.GetRecordCount(), 3);
 }
 
 TEST(StyleSheet, ComparisonsUseTheKeyKeptWithTheRecord) {
