@@ -200,8 +200,14 @@ TEST(DefinedNames, SaveBringsMovedAndDeletedReferencesUpToDate) {
 }
 
 TEST(DefinedNames, UnmodifiedListIsLeftAlone) {
-  NamesFixture f(kNames);
-  EXPECT_EQ(TabuloTest::XmlDifference(Book(kNames), f.Saved()), "");
+  // Names analysed but unchanged are not written: the document stays as
+  // loaded, with the comment a rewrite would drop.
+  std::string names = kNames;
+  names.insert(names.find("<definedName "), "<!-- as loaded -->");
+  NamesFixture f(names);
+  const std::string loaded = f.part.doc.Serialize();
+  ASSERT_NE(loaded.find("<!-- as loaded -->"), std::string::npos);
+  EXPECT_EQ(f.Saved(), loaded);
 }
 
 }  // namespace

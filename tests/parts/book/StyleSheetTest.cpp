@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/SchemaEnums.h"
+#include "package/XlsxZip.h"
 #include "parts/book/StyleSheet.h"
 #include "parts/book/StyleSheetSupport.h"
 #include "support/XmlCanon.h"
@@ -483,6 +484,61 @@ TEST(StyleSheet, WrapperLookupsWithoutListsOrStyles) {
   EXPECT_EQ(none.GetNumFmtId(176), nullptr);
   EXPECT_EQ(none.GetPalette(0), nullptr);
   EXPECT_EQ(none.SetElementData(), 0);
+}
+
+// The book's wrapper over a styles part of a package.
+TEST(StyleSheet, WrapperLookupsOnALoadedStyleSheet) {
+  // Number formats are found by id: by a scan in a short list, through the
+  // lookup index in a long one; a missing id finds nothing and adds nothing.
+  for (int32_t records : {3, 12}) {
+    SCOPED_TRACE(records);
+    std::string numFmts = "<numFmts count=\"" + std::to_string(records) + "\">";
+    for (int32_t k = 0; k < records; ++k)
+      numFmts += "<numFmt numFmtId=\"" + std::to_string(164 + 2 * k) + "\" formatCode=\"0." + std::string(k + 1, '0') + "\"/>";
+    numFmts += "</numFmts>";
+    CXlsxZip container;
+    CXlsxStyles styles(0, container.CreateXmlPart("xl/styles.xml", std::nullopt, StyleSheetXml(numFmts)));
+    ASSERT_NE(styles.GetStyleSheet(), nullptr);
+    const int32_t last = 164 + 2 * (records - 1);
+    for (int32_t id : {164, 166, last}) {
+      CT_numFmt* record = styles.GetNumFmtId(id);
+      ASSERT_NE(record, nullptr) << id;
+      EXPECT_EQ(record->GetId(), id);
+      EXPECT_EQ(record->GetFormatCode(), "0." + std::string((id - 164) / 2 + 1, '0'));
+    }
+    for (int32_t id : {165, last + 2, 14, 0, -1}) EXPECT_EQ(styles.GetNumFmtId(id), nullptr) << id;
+    EXPECT_EQ(styles.GetStyleSheet()->GetNumFmts()->GetRecordCount(), records);
+    EXPECT_FALSE(styles.GetStyleSheet()->IsModified());
+  }
+
+  CXlsxZip container;
+  CXlsxStyles styles(0, container.CreateXmlPart(
+                            "xl/styles.xml", std::nullopt,
+                            StyleSheetXml(R"(<cellStyleXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+                                          R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="5"/></cellStyleXfs>)"
+                                          R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
+                                          R"(</cellXfs><colors><indexedColors><rgbColor rgb="FF000000"/>)"
+                                          R"(<rgbColor rgb="FFFF0000"/></indexedColors></colors>)")));
+  ASSERT_NE(styles.GetStyleSheet(), nullptr);
+  // The palette: its entries by index, nothing outside them.
+  ASSERT_NE(styles.GetPalette(1), nullptr);
+  EXPECT_EQ(styles.GetPalette(1)->GetRgb(), "FFFF0000");
+  EXPECT_EQ(styles.GetPalette(0)->GetRgb(), "FF000000");
+  EXPECT_EQ(styles.GetPalette(2), nullptr);
+  EXPECT_EQ(styles.GetPalette(-1), nullptr);
+  // Cell style formats come from their own list, not from the cell formats.
+  CT_styleSheet& sheet = *styles.GetStyleSheet();
+  CXFKey own = sheet.GetCellStyleXfs()->GetXf(1)->GetXfKey();
+  EXPECT_EQ(styles.SearchCellStyleXfNo(&own), 1);
+  CXFKey bold;
+  bold.fontId = 2;
+  bold.applyFlags = kXfApplyFont;
+  EXPECT_EQ(styles.SearchCellStyleXfNo(&bold), 2);
+  EXPECT_EQ(sheet.GetCellStyleXfs()->GetRecordCount(), 3);
+  EXPECT_EQ(sheet.GetCellXfs()->GetRecordCount(), 1);
+  EXPECT_EQ(styles.SearchXfNo(&bold), 1);
+  EXPECT_EQ(sheet.GetCellXfs()->GetRecordCount(), 2);
+  EXPECT_EQ(sheet.GetCellStyleXfs()->GetRecordCount(), 3);
 }
 
 }  // namespace
