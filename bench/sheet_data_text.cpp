@@ -37,7 +37,8 @@ std::string MakeSheet() {
   for (int r = 1; r <= kRows; ++r) {
     xml += "<row r=\"" + std::to_string(r) + "\" spans=\"1:10\">";
     for (int c = 0; c < kColumns; ++c) {
-      std::string ref = ColumnName(c) + std::to_string(r);
+      std::string ref = ColumnName(c);
+      ref += std::to_string(r);
       if (c % 2 == 0) {
         xml += "<c r=\"" + ref + "\"><v>" + std::to_string((r * 7 + c) % 1000003) + "</v></c>";
       } else {

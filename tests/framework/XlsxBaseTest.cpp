@@ -57,7 +57,7 @@ TEST(CSortArray, SortedInsertKeepsArrivalOrderOfEquals) {
   std::vector<std::unique_ptr<CXlsxBase>> array;
   int order = 0;
   for (int v : {5, 2, 8, 2, 5, 1, 2}) {
-    auto item = std::make_unique<IntItem>(v, "n" + std::to_string(order++));
+    auto item = std::make_unique<IntItem>(v, std::string("n").append(std::to_string(order++)));
     sorter.InsertSorted(std::move(item), array);
   }
   std::string seen;
@@ -124,7 +124,7 @@ TEST(CXlsxBase, ChildSlotPositions) {
   };
   for (const Case& c : cases) {
     CXlsxBase e;
-    for (int i = 0; i < 4; ++i) e.AddNewChild("s" + std::to_string(i));
+    for (int i = 0; i < 4; ++i) e.AddNewChild(std::string("s").append(std::to_string(i)));
     auto child = std::make_unique<CXlsxBase>();
     child->SetParent(&e, "new");
     EXPECT_EQ(e.AddChild(nullptr, std::move(child), c.position, c.after), 1);
