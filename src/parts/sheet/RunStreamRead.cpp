@@ -1,6 +1,7 @@
 // Runs and texts of shared-string items read straight from the part's text,
 // without a document: the counterparts of the document readers of CT_t, CT_r
-// and CT_rPr.
+// and CT_rPr (drawing/Text.h). They live with the other streamed readers, so
+// that the drawing classes need nothing of the worksheet side.
 #include <memory>
 
 #include "drawing/Text.h"
