@@ -140,11 +140,8 @@ int WriteChild(const std::string& path, int rows) {
   ok = ok && sstPart && book.sst.root;
   if (ok) {
     CT_sst& sst = *book.sst.root;
-    COrvXml& reader = sstPart->GetXmlReader();
-    reader.SetAppendRecord(
-        std::make_unique<CXlsxSstAppendRecord>(&sst.Index(), static_cast<size_t>(sst.GetItemCount())));
     sst.SetModify();
-    ok = SaveXmlText(sst, "", reader);
+    ok = sst.SaveXml(*sstPart, sstPart->GetXmlReader()) == 1;
   }
   if (ok && hasChain) ok = zip.CreateXmlPart("xl/calcChain.xml", std::nullopt, book.chain.Write()) != nullptr;
   const double write = Since(writeStart);

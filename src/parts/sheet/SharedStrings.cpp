@@ -8,9 +8,11 @@
 #include <cstring>
 #include <limits>
 
-#include "framework/ElementReading.h"
 #include "framework/CellAddress.h"
+#include "framework/DirectTextWriter.h"
+#include "framework/ElementReading.h"
 #include "framework/TextUtil.h"
+#include "package/XlsxZip.h"
 #include "parts/sheet/StreamRead.h"
 
 namespace Tabulo {
@@ -498,6 +500,13 @@ int32_t CT_sst::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
     if (si.AppendChild(t) != kDomOk || into->AppendChild(si) != kDomOk) return 0;
   }
   return 1;
+}
+
+int32_t CT_sst::SaveXml(CXmlsEntry& entry, COrvXml& reader) {
+  if (!m_bModified) return 1;
+  RefreshCounts();
+  reader.SetAppendRecord(std::make_unique<CXlsxSstAppendRecord>(&m_index, static_cast<size_t>(GetItemCount())));
+  return SaveXmlText(*this, entry.GetTempDirectory(), reader) ? 1 : 0;
 }
 
 }  // namespace Tabulo

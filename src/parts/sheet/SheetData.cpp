@@ -851,6 +851,7 @@ bool CT_sheetData::ReadRows() {
     }
   }
   if (!found) {
+    reader.ReleaseText();
     m_pReader = nullptr;
     return false;
   }

@@ -125,6 +125,9 @@ TEST(SheetDataText, PrefixedSheetDataIsReadFromTheDocument) {
   ASSERT_TRUE(ReadWorksheet(xml, true, part));
   ASSERT_NE(part.sheetData, nullptr);
   EXPECT_EQ(part.sheetData->GetName(), "x:sheetData");
+  // The text that gave no cells is not kept.
+  EXPECT_EQ(part.reader.State(), 2);
+  EXPECT_TRUE(part.reader.Text().empty());
   EXPECT_NE(Body(TabuloTest::WriteText(part)).find("<x:row r=\"1\"><x:c r=\"A1\"><x:v>5</x:v></x:c></x:row>"),
             std::string::npos);
   // Without a document either, the sheet data is empty rather than absent.
@@ -134,6 +137,7 @@ TEST(SheetDataText, PrefixedSheetDataIsReadFromTheDocument) {
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->GetName(), "sheetData");
   EXPECT_EQ(empty->GetRowCount(), 0);
+  EXPECT_EQ(reader.State(), 2);
 }
 
 TEST(SheetDataText, SharedFormulaGroupsAreKeptByIndex) {
