@@ -28,29 +28,6 @@ std::string RunText(const CXlsxBase& run) {
 
 }  // namespace
 
-// --- CT_t ------------------------------------------------------------------------
-
-CT_t::CT_t(const CXlsxNode* node, CXlsxBase* parent) {
-  SetParent(parent);
-  GetElementData(node);
-}
-
-CT_t::CT_t(COrvXml& reader, CXlsxBase* parent) {
-  SetParent(parent);
-  ReadText(reader);
-}
-
-int32_t CT_t::GetElementData(const CXlsxNode* node) {
-  if (!node) return 0;
-  SetNameFromNode(node);
-  return ForEachAttribute(*this, node, Unbound);
-}
-
-int32_t CT_t::ReadText(COrvXml& reader) {
-  ReadTextGeneric(*this, reader);
-  return 1;
-}
-
 // --- CT_phoneticPr ------------------------------------------------------------------
 
 CT_phoneticPr::CT_phoneticPr(const CXlsxNode* node, CXlsxBase* parent) {
