@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/CellAddress.h"
-#include "model/Cells.h"
+#include "framework/Cells.h"
 #include "model/ModelServices.h"
 
 namespace Tabulo {

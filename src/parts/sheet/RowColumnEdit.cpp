@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "framework/CellAddress.h"
+#include "framework/Cells.h"
 #include "framework/TextUtil.h"
-#include "model/Cells.h"
 #include "model/FormulaCtrl.h"
 #include "model/ModelServices.h"
 #include "parts/book/DefinedNames.h"

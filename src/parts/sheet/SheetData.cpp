@@ -10,8 +10,8 @@
 
 #include "framework/ElementReading.h"
 #include "framework/CellAddress.h"
+#include "framework/Cells.h"
 #include "framework/TextUtil.h"
-#include "model/Cells.h"
 #include "parts/sheet/StreamRead.h"
 
 namespace Tabulo {

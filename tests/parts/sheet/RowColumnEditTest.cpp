@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Cells.h"
+#include "framework/Cells.h"
 #include "parts/book/BookPartsSupport.h"
 #include "parts/book/DefinedNames.h"
 #include "parts/book/Workbook.h"
