@@ -78,9 +78,6 @@
 
 namespace Tabulo {
 
-class CT_color;
-struct CColorDefine;
-
 // --- CSortArray ----------------------------------------------------------------
 
 class CSortArray {
@@ -358,10 +355,6 @@ class CXlsxBase : public CSortArray {
   }
   // A new plain element with this parent and name, appended in a new slot.
   CXlsxBase* AddNewChild(std::string_view name);
-  // A new colour element named `name` ("color" when none) built from a copy
-  // of the key, appended in a new slot; marks this element modified. Null,
-  // and nothing added, without a key.
-  CT_color* AddColor(const CColorDefine* key, std::optional<std::string_view> name = std::nullopt);
   // Removes the slot that is or holds the element; 1 when found, else 0.
   int32_t RemoveChildSlot(const CXlsxBase* element);
   int32_t GetChildSlotCount() const {

@@ -134,7 +134,7 @@ class StyleChecker {
     ++m_tally.colors;
     auto color = Read<CT_color>(node);
     CXlsxBase holder;
-    CT_color* built = holder.AddColor(&color->GetColorKey(), node.name());
+    CT_color* built = AddColor(holder, &color->GetColorKey(), node.name());
     auto again = Reread<CT_color>(*built);
     if (!again || !(again->GetColorKey() == color->GetColorKey())) Fail(node, "rebuilt colour reads differently");
   }
