@@ -40,7 +40,7 @@ CT_sheetData* CT_f::GetSheetData() const {
 }
 
 int32_t CT_f::AnalysString() {
-  if (!m_pFormula) m_pFormula = std::make_unique<CFormulaCtrl>();
+  if (!m_pFormula) m_pFormula = NewFormulaAnalysis();
   CT_sheetData* sheetData = GetSheetData();
   CXlsxSheetData* sheet = sheetData ? sheetData->GetSheetModel() : nullptr;
   CXlsxBookData* book = sheetData ? sheetData->GetBook() : nullptr;

@@ -5,8 +5,8 @@
 
 #include "framework/CellAddress.h"
 #include "framework/Cells.h"
+#include "framework/RefAdjust.h"
 #include "framework/TextUtil.h"
-#include "model/FormulaCtrl.h"
 #include "model/ModelServices.h"
 #include "parts/book/DefinedNames.h"
 #include "parts/sheet/SheetData.h"
@@ -184,7 +184,7 @@ int32_t CT_definedNames::AdjustRef(int32_t x, int32_t y, int32_t columnCount, in
   for (int32_t i = 0; i < GetDefinedNameCount(); ++i) {
     CT_definedName* name = GetDefinedName(i);
     if (!name) continue;
-    name->m_formula.ShiftAreas(sheetId, x, y, columnCount, rowCount, columnDelta, rowDelta, 1, 0);
+    name->m_formula->ShiftAreas(sheetId, x, y, columnCount, rowCount, columnDelta, rowDelta, 1, 0);
     name->SetModify();
   }
   return 1;

@@ -27,7 +27,6 @@
 
 #include "framework/OrvXml.h"
 #include "framework/XlsxBase.h"
-#include "model/FormulaCtrl.h"
 #include "model/ModelServices.h"
 
 namespace Tabulo {
@@ -86,7 +85,7 @@ class CT_f : public CXlsxBase {
   // Marks the references to the sheet changed; 1.
   int32_t MarkSheet(int32_t sheetId);
   // The parsed form, or null before the first analysis.
-  CFormulaCtrl* GetFormulaCtrl() const { return m_pFormula.get(); }
+  CFormulaAnalysis* GetFormulaCtrl() const { return m_pFormula.get(); }
   // The sheet data that holds the formula's cell, or null.
   CT_sheetData* GetSheetData() const;
 
@@ -104,7 +103,7 @@ class CT_f : public CXlsxBase {
   // Registers this formula with the sheet data above when it is a master.
   void RegisterShared();
   CT_sheetData* m_pRegistered = nullptr;  // the sheet data whose map holds this formula
-  std::unique_ptr<CFormulaCtrl> m_pFormula;  // made at the first analysis
+  std::unique_ptr<CFormulaAnalysis> m_pFormula;  // made at the first analysis
 };
 
 // One cell "c".

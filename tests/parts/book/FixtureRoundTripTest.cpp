@@ -67,7 +67,7 @@ std::string RewriteWorkbook(const std::string& xml, std::string* namesDifference
     std::vector<std::string> before;
     for (int32_t i = 0; i < names->GetDefinedNameCount(); ++i) {
       CT_definedName* name = names->GetDefinedName(i);
-      name->m_formula.AnalysString(name->GetText(), nullptr, &sheets.book);
+      name->m_formula->AnalysString(name->GetText(), nullptr, &sheets.book);
       before.push_back(name->GetText());
     }
     // Every reference re-pointed to its (unchanged) sheet: the texts are
