@@ -2,8 +2,6 @@
 // compact item form, the text index and the document writer.
 #include "parts/sheet/SharedStrings.h"
 
-#include "drawing/Text.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -13,6 +11,7 @@
 #include "framework/ElementReading.h"
 #include "framework/TextUtil.h"
 #include "package/XlsxZip.h"
+#include "parts/sheet/RichTextRun.h"
 #include "parts/sheet/StreamRead.h"
 
 namespace Tabulo {
@@ -134,7 +133,7 @@ int32_t CT_si::GetElementData(const CXlsxNode* node) {
     } else if (name == "rPh") {
       m_arrRuns.push_back(AddTypedChild(&child, std::make_unique<CT_rPh>(&child, this)));
     } else if (name == "r") {
-      CT_r* run = AddTypedChild(&child, std::make_unique<CT_r>(&child, this));
+      CT_RElt* run = AddTypedChild(&child, std::make_unique<CT_RElt>(&child, this));
       run->SetText({});
       m_arrRuns.push_back(run);
     } else {
@@ -156,7 +155,7 @@ int32_t CT_si::ReadText(COrvXml& reader) {
     } else if (name == "rPh") {
       m_arrRuns.push_back(AddTypedChild(nullptr, std::make_unique<CT_rPh>(reader, this)));
     } else if (name == "r") {
-      CT_r* run = AddTypedChild(nullptr, std::make_unique<CT_r>(reader, this));
+      CT_RElt* run = AddTypedChild(nullptr, std::make_unique<CT_RElt>(reader, this));
       m_arrRuns.push_back(run);
     } else {
       AddChildFromText(*this, reader);

@@ -1,7 +1,8 @@
-// The shared strings part ("sst"): its items (CT_si) with their text
-// (CT_t, drawing/Text.h, with the runs), phonetic runs (CT_rPh) and phonetic
-// properties (CT_phoneticPr), and the text index (CS_sst) through which the
-// book finds the position of a text and adds new texts.
+// The shared strings part ("sst"): its items (CT_si) with their text (CT_t,
+// drawing/Text.h) and rich-text runs (CT_RElt, parts/sheet/RichTextRun.h),
+// phonetic runs (CT_rPh) and phonetic properties (CT_phoneticPr), and the
+// text index (CS_sst) through which the book finds the position of a text
+// and adds new texts.
 //
 // Items are the main children of the root in document order: position i is
 // item i. A text added through the index exists only as an index entry

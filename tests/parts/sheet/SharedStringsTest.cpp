@@ -7,8 +7,8 @@
 
 #include "package/XlsxZip.h"
 #include "parts/sheet/SharedStrings.h"
+#include "parts/sheet/RichTextRun.h"
 #include "SheetTestUtil.h"
-#include "drawing/Text.h"
 
 namespace Tabulo {
 namespace {
@@ -170,11 +170,12 @@ TEST(SharedStrings, DocumentReaderKeepsRunsInOrder) {
 }
 
 // Rich-text runs are typed runs with typed run properties through both
-// readers, and write back as they were read.
+// readers (the properties' children and the text's attributes as read), and
+// write back as they were read.
 TEST(SharedStrings, RichRunsAreTypedThroughBothReaders) {
   const std::string item =
-      "<si><r><rPr><b/><sz val=\"11\"/><rFont val=\"Body\"/></rPr><t>bold</t></r>"
-      "<r><t xml:space=\"preserve\"> plain</t></r></si>";
+      "<si><r><rPr><b/><sz val=\"11\"/><color theme=\"1\"/><rFont val=\"Body\"/><family val=\"2\"/></rPr>"
+      "<t>bold</t></r><r><t xml:space=\"preserve\"> plain</t></r></si>";
   for (bool fromText : {false, true}) {
     SCOPED_TRACE(fromText ? "text" : "document");
     ReadPart part;
@@ -182,15 +183,19 @@ TEST(SharedStrings, RichRunsAreTypedThroughBothReaders) {
     CT_si* si = part.sst->GetItem(0);
     ASSERT_NE(si, nullptr);
     ASSERT_EQ(si->m_arrRuns.size(), 2u);
-    auto* first = dynamic_cast<CT_r*>(si->m_arrRuns[0]);
-    auto* second = dynamic_cast<CT_r*>(si->m_arrRuns[1]);
+    auto* first = dynamic_cast<CT_RElt*>(si->m_arrRuns[0]);
+    auto* second = dynamic_cast<CT_RElt*>(si->m_arrRuns[1]);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(first->m_pRPr, nullptr);
-    EXPECT_EQ(first->m_pRPr->GetChildSlotCount(), 3);
+    EXPECT_EQ(first->m_pRPr->GetChildSlotCount(), 5);
+    EXPECT_EQ(first->m_pRPr->GetSlotElement(3)->GetName(), "rFont");
     ASSERT_NE(first->m_pT, nullptr);
     EXPECT_EQ(first->m_pT->GetText(), "bold");
     EXPECT_EQ(second->m_pRPr, nullptr);
+    ASSERT_NE(second->m_pT, nullptr);
+    ASSERT_NE(second->m_pT->FindAttribute("xml:space"), nullptr);
+    EXPECT_FALSE(second->m_pT->FindAttribute("xml:space")->member.IsBound());
     EXPECT_EQ(si->GetItemText(), "bold plain");
     part.root->SetModify();
     EXPECT_NE(WriteText(part).find(item), std::string::npos) << WriteText(part);
