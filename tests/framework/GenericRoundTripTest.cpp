@@ -6,6 +6,7 @@
 
 #include "framework/XlsxBase.h"
 #include "framework/XmlDom.h"
+#include "framework/XmlDomPugi.h"
 #include "support/Fixtures.h"
 #include "support/XmlCanon.h"
 
@@ -264,7 +265,7 @@ TEST(GenericReadWrite, NativeCellValue) {
     CXlsxBase root;
     root.SetNameFromNode(&rootNode);
     CXlsxNode cellNode;
-    cellNode.SetNode(doc.DocumentElement().first_child(), 1);
+    cellNode.SetNode(FromPugi(ToPugi(doc.DocumentElement()).first_child()), 1);
     auto cell = std::make_unique<CT_holder>(&cellNode, 1);
     cell->m_native = c.native;
     cell->SetText(cellNode.Text().value_or(""));
