@@ -104,12 +104,15 @@ int HexDigit(char c) {
 }
 
 // Decodes the reference whose "&" is at span[i]; returns the position after
-// what it consumed.
+// what it consumed. An "&" that begins no complete reference (a named or
+// numeric one ending in ";") is kept as written and only it is consumed, so
+// that the bytes after it are read as they stand, as XML document readers
+// keep such text.
 size_t DecodeReference(std::string_view span, size_t i, std::string& out) {
   const size_t n = span.size();
-  if (n - i - 1 >= 3 && span[i + 1] == '#') {
+  if (i + 1 < n && span[i + 1] == '#') {
     size_t j = i + 2;
-    const bool hex = span[j] == 'x';
+    const bool hex = j < n && span[j] == 'x';
     if (hex) ++j;
     uint32_t value = 0;
     size_t digits = 0;
@@ -120,21 +123,23 @@ size_t DecodeReference(std::string_view span, size_t i, std::string& out) {
       value = std::min<uint32_t>(value * (hex ? 16 : 10) + static_cast<uint32_t>(d), 0x110000);
       ++digits;
     }
-    if (j >= n) return n;  // digits that run to the end are dropped
-    if (span[j] == ';' && digits > 0) AppendReferencedChar(out, value);
-    return j + 1;          // a malformed reference vanishes with its terminator
-  }
-  static constexpr struct {
-    std::string_view match;
-    char c;
-  } kNamed[] = {{"&lt", '<'}, {"&gt", '>'}, {"&amp", '&'}, {"&apos", '\''}, {"&quot", '"'}};
-  for (const auto& named : kNamed) {
-    if (StartsAt(span, i, named.match)) {
-      out.push_back(named.c);
-      return std::min(n, i + named.match.size() + 1);
+    if (j < n && span[j] == ';' && digits > 0) {
+      AppendReferencedChar(out, value);
+      return j + 1;
+    }
+  } else {
+    static constexpr struct {
+      std::string_view match;  // with its ";"
+      char c;
+    } kNamed[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    for (const auto& named : kNamed) {
+      if (StartsAt(span, i, named.match)) {
+        out.push_back(named.c);
+        return i + named.match.size();
+      }
     }
   }
-  out.push_back('&');  // any other entity name stays as written
+  out.push_back('&');
   return i + 1;
 }
 

@@ -177,7 +177,9 @@ class COrvXml {
   // A span of the text as a string, decoded as the flags say: references
   // (the five named ones and numeric ones), CDATA sections, comments and
   // processing instructions inside a text, line ends, and the white space of
-  // attribute values. With flags 0 the span is taken unchanged.
+  // attribute values. With flags 0 the span is taken unchanged. An "&" that
+  // does not begin a complete reference (one ending in ";") stays as
+  // written, with what follows it, as XML document readers keep it.
   static std::string MakeString(std::string_view span, int flags);
   static void MakeString(std::string_view span, int flags, std::string& out);
 

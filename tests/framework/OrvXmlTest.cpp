@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/TextUtil.h"
+#include "framework/XmlDom.h"
 #include "support/Fixtures.h"
 
 namespace Tabulo {
@@ -305,9 +307,14 @@ TEST(OrvXmlTest, MakeStringDecodesReferences) {
   const Case cases[] = {
       {"&#65;", kRef, "A"},
       {"&#x41;&#x4a;", kRef, "AJ"},
-      {"&#X41;", kRef, "41;"},                   // upper-case X is no hexadecimal mark
-      {"a&#65", kRef, "a"},                      // digits running to the end are dropped
-      {"&#65 x", kRef, "x"},                     // a malformed reference vanishes with its terminator
+      {"&#X41;", kRef, "&#X41;"},                // upper-case X is no hexadecimal mark
+      // What is no complete reference stays as written, the byte after it
+      // included.
+      {"a&#65", kRef, "a&#65"},
+      {"&#65 x", kRef, "&#65 x"},
+      {"&#65\xE2\x82\xAC", kRef, "&#65\xE2\x82\xAC"},
+      {"&lt\xC3\xA9", kRef, "&lt\xC3\xA9"},
+      {"&#x;&#;&amp", kRef, "&#x;&#;&amp"},
       {"&#0;", kRef, "\xEF\xBF\xBD"},
       {"&#xD800;&#xDFFF;", kRef, "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"&#x110000;&#99999999999999999999;", kRef, "\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -320,7 +327,7 @@ TEST(OrvXmlTest, MakeStringDecodesReferences) {
       {"&copy; &nbsp;", kRef, "&copy; &nbsp;"},
       {"a&", kRef, "a&"},
       {"&#6", kRef, "&#6"},
-      {"&lt", kRef, "<"},
+      {"&lt", kRef, "&lt"},
       {"&lt;", 0, "&lt;"},  // flags 0: taken unchanged
       {"a\r\nb\rc\n", COrvXml::kFlagLineEnd, "a\nb\nc\n"},
       {"a\tb\r\nc\nd&#9;", kRef | COrvXml::kFlagAttrSpace, "a b c d\t"},
@@ -329,6 +336,43 @@ TEST(OrvXmlTest, MakeStringDecodesReferences) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(COrvXml::MakeString(c.span, c.flags), c.expected) << c.span;
+  }
+}
+
+// The streamed reader and the document reader decode the same text and
+// attribute values, and what they give is valid UTF-8: an "&" that begins no
+// complete reference is kept with the bytes that follow it.
+TEST(OrvXmlTest, ReferencesReadAsTheDocumentReadsThem) {
+  const std::string values[] = {
+      "&lt\xC3\xA9",          // "&lt" before a two-byte character
+      "&#65\xE2\x82\xAC",     // digits before a three-byte character
+      "&#x41\xF0\x9F\x98\x80;",
+      "&amp\xC3\xA9x",
+      "&#X41;", "&#;", "&#x;", "&#65x", "a&", "&foo;", "&amp", "&#",
+      "&lt;&#233;&#xE9;&amp;&apos;&quot;&gt;",
+  };
+  auto validUtf8 = [](std::string_view s) {
+    for (size_t pos = 0; pos < s.size();) {
+      const size_t at = pos;
+      if (DecodeUtf8(s, pos) == 0xFFFD && s.substr(at, 3) != "\xEF\xBF\xBD") return false;
+    }
+    return true;
+  };
+  for (const std::string& value : values) {
+    const std::string xml = "<t a=\"" + value + "\">" + value + "</t>";
+    CXmlDocument doc;
+    ASSERT_EQ(doc.Parse(xml), 0) << value;
+    COrvXml reader;
+    ASSERT_TRUE(reader.SetText(xml));
+    ASSERT_TRUE(reader.Begin());
+    ASSERT_TRUE(reader.Next(true)) << value;
+    ASSERT_TRUE(reader.GetAttribute(0)) << value;
+    EXPECT_EQ(reader.AttributeValue(), doc.DocumentElement().attribute("a").value()) << value;
+    EXPECT_TRUE(validUtf8(reader.AttributeValue())) << value;
+    ASSERT_TRUE(reader.Next(true)) << value;
+    EXPECT_EQ(reader.Current().nameText, doc.DocumentElement().child_value()) << value;
+    EXPECT_TRUE(validUtf8(reader.Current().nameText)) << value;
+    EXPECT_FALSE(reader.Next(true));
   }
 }
 
