@@ -34,9 +34,22 @@ std::string Esc(std::string_view s) {
   return out;
 }
 
+// Reads nodes with Next until it answers false, calling visit for each;
+// true when it did so within one node per byte of the text (every node
+// takes at least one byte), false when the reading did not end there.
+template <class Visit>
+bool ReadToTheEnd(COrvXml& xml, bool skipEndTags, Visit&& visit) {
+  for (size_t nodes = 0; nodes <= xml.Text().size(); ++nodes) {
+    if (!xml.Next(skipEndTags)) return true;
+    visit(xml.Current());
+  }
+  return false;
+}
+
 // The tokenizer's events in the line form the expat script below prints:
 // "S name\tattr=value...", "E name", "T text" (adjacent texts merged).
-// Also checks that every node's depth agrees with the open elements.
+// Also checks that every node's depth agrees with the open elements, and
+// that the reading ends.
 Events TokenizerEvents(COrvXml& xml, bool* depthsOk = nullptr) {
   Events events;
   std::vector<std::string> open;
@@ -49,19 +62,18 @@ Events TokenizerEvents(COrvXml& xml, bool* depthsOk = nullptr) {
     }
   };
   xml.Begin();
-  while (xml.Next(false)) {
-    const COrvXml::NodeRecord& node = xml.Current();
+  const bool ended = ReadToTheEnd(xml, false, [&](const COrvXml::NodeRecord& node) {
     if (node.kind == COrvXml::kKindText) {
       ok = ok && node.depth == static_cast<int>(open.size()) + 1;
       text(node.nameText);
-      continue;
+      return;
     }
     if (node.tagType == COrvXml::kTagEnd) {
       ok = ok && !open.empty() && node.depth == static_cast<int>(open.size()) &&
            node.nameText == "/" + open.back();
       if (!open.empty()) open.pop_back();
       events.push_back("E " + Esc(node.nameText.substr(1)));
-      continue;
+      return;
     }
     std::string line = "S " + Esc(node.nameText);
     for (size_t i = 0; xml.GetAttribute(i); ++i) line += "\t" + Esc(xml.AttributeName()) + "=" + Esc(xml.AttributeValue());
@@ -73,7 +85,9 @@ Events TokenizerEvents(COrvXml& xml, bool* depthsOk = nullptr) {
       open.push_back(node.nameText);
       ok = ok && node.depth == static_cast<int>(open.size());
     }
-  }
+  });
+  EXPECT_TRUE(ended) << "the reading does not end: " << Esc(xml.Text().substr(0, 200));
+  if (!ended) events.push_back("reading does not end");
   if (depthsOk) *depthsOk = ok && open.empty();
   return events;
 }
@@ -227,8 +241,10 @@ TEST(OrvXmlTest, HandMadeWorksheetDetails) {
   EXPECT_EQ(xml.AttributeName(), "c");
   EXPECT_EQ(xml.AttributeValue(), "<\xF0\x9F\x98\x80\xF0\x9F\x98\x80&amp;\t");
   // The row with 40 attributes keeps every one in order.
-  while (xml.Next(true) && !(xml.Current().nameText == "row" && xml.Current().tagType == COrvXml::kTagEmpty)) {
+  for (size_t nodes = 0; nodes < 100 && xml.Next(true); ++nodes) {
+    if (xml.Current().nameText == "row" && xml.Current().tagType == COrvXml::kTagEmpty) break;
   }
+  ASSERT_EQ(xml.Current().nameText, "row");
   ASSERT_EQ(xml.Current().attributeCount, 41u);
   ASSERT_TRUE(xml.GetAttribute(40));
   EXPECT_EQ(xml.AttributeName(), "a39");
@@ -499,17 +515,17 @@ TEST(OrvXmlTest, NestingDepthIsCapped) {
   ASSERT_TRUE(xml.SetText(nested(COrvXml::kMaxDepth)));
   xml.Begin();
   int nodes = 0;
-  while (xml.Next(false)) ++nodes;
+  ASSERT_TRUE(ReadToTheEnd(xml, false, [&](const COrvXml::NodeRecord&) { ++nodes; }));
   EXPECT_EQ(nodes, 2 * COrvXml::kMaxDepth + 1);
 
   ASSERT_TRUE(xml.SetText(nested(100000)));
   xml.Begin();
   int deepest = 0;
   nodes = 0;
-  while (xml.Next(false)) {
+  ASSERT_TRUE(ReadToTheEnd(xml, false, [&](const COrvXml::NodeRecord& node) {
     ++nodes;
-    deepest = std::max(deepest, xml.GetDepth());
-  }
+    deepest = std::max(deepest, node.depth);
+  }));
   EXPECT_EQ(nodes, COrvXml::kMaxDepth);
   EXPECT_EQ(deepest, COrvXml::kMaxDepth);
 }
