@@ -46,19 +46,6 @@ std::string_view WhiteSpaceReference(char c) {
   }
 }
 
-// Whether the encoding a declaration names (if any) is UTF-8, the encoding
-// the writer produces.
-bool DeclaresUtf8OrNothing(std::string_view declaration) {
-  const size_t at = declaration.find("encoding");
-  if (at == std::string_view::npos) return true;
-  size_t pos = declaration.find_first_of("\"'", at);
-  if (pos == std::string_view::npos) return false;
-  const char quote = declaration[pos];
-  const size_t end = declaration.find(quote, pos + 1);
-  if (end == std::string_view::npos) return false;
-  return EqualsIgnoreAsciiCase(declaration.substr(pos + 1, end - pos - 1), "UTF-8");
-}
-
 class CTextWriter {
  public:
   CTextWriter(COrvXml& reader, CXlsTemporaryFile& file) : m_reader(reader), m_file(file) {}
@@ -293,7 +280,7 @@ bool SaveXmlText(CXlsxBase& root, std::string_view temporaryDirectory, COrvXml& 
     if (file.Create(false)) {
       CTextWriter writer(reader, file);
       const std::string& declaration = reader.Declaration();
-      writer.Put(declaration.size() > 4 && DeclaresUtf8OrNothing(declaration) ? std::string_view(declaration)
+      writer.Put(declaration.size() > 4 && COrvXml::DeclaresUtf8OrNothing(declaration) ? std::string_view(declaration)
                                                                               : kStandardXmlDeclaration);
       writer.Put("\r\n");
       writer.Element(root, 0);

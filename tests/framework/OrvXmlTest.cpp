@@ -389,6 +389,7 @@ TEST(OrvXmlTest, ReferencesReadAsTheDocumentReadsThem) {
     EXPECT_EQ(reader.Current().nameText, doc.DocumentElement().child_value()) << value;
     EXPECT_TRUE(validUtf8(reader.Current().nameText)) << value;
     EXPECT_FALSE(reader.Next(true));
+    EXPECT_FALSE(reader.Failed()) << value;
   }
 }
 
@@ -473,33 +474,62 @@ TEST(OrvXmlTest, ReadingEndsWithTheRootAndOnMalformedText) {
   struct Case {
     std::string text;
     Events expected;
+    bool failed;  // ended before the end of the root element
   };
   const Case cases[] = {
-      {"<a/><b/>", {"S a", "E a"}},
-      {"<a></a>trailing<b>", {"S a", "E a"}},
-      {"<a>text", {"S a"}},                       // text with no following "<"
-      {"<a><b", {"S a"}},                          // unterminated tag
-      {"<a><b x=\"1>", {"S a"}},
-      {"</a><a/>", {}},                            // end tag before any start tag
-      {"text<a/>", {}},                            // text outside the root
-      {"<a><![CDATA[x</a>", {"S a"}},              // unterminated CDATA section
-      {"<a><!-- x</a>", {"S a"}},
-      {"<a><!ENTITY x></a>", {"S a"}},
-      {"<a>< b/></a>", {"S a"}},
-      {"<a><></a>", {"S a"}},
-      {"<a></></a>", {"S a"}},
-      // Malformed attributes are dropped, the tag is still read.
-      {"<a><b x=1 y=\"2\"/></a>", {"S a", "S b", "E b", "E a"}},
-      {"<a><b y=\"2\" x/></a>", {"S a", "S b\ty=2", "E b", "E a"}},
-      {"<a><b y=\"2\" x=\"<\"/></a>", {"S a", "S b\ty=2", "E b", "E a"}},
-      {"<a></a x></a>", {"S a", "E a"}},
+      {"<a/><b/>", {"S a", "E a"}, false},
+      {"<a></a>trailing<b>", {"S a", "E a"}, false},
+      {"<a>text", {"S a"}, true},                       // text with no following "<"
+      {"<a><b", {"S a"}, true},                          // unterminated tag
+      {"<a><b x=\"1>", {"S a"}, true},
+      {"</a><a/>", {}, true},                            // end tag before any start tag
+      {"text<a/>", {}, true},                            // text outside the root
+      {"", {}, true},
+      {"<a><![CDATA[x</a>", {"S a"}, true},              // unterminated CDATA section
+      {"<a><!-- x</a>", {"S a"}, true},
+      {"<a><!ENTITY x></a>", {"S a"}, true},
+      {"<a>< b/></a>", {"S a"}, true},
+      {"<a><></a>", {"S a"}, true},
+      {"<a></></a>", {"S a"}, true},
+      {"<?xml version=\"1.0\"", {}, true},              // unterminated declaration
+      // A malformed attribute ends the reading at its tag: read on, the
+      // text after it would give another tree than a document reader's.
+      {"<a><b x=1 y=\"2\"/></a>", {"S a"}, true},
+      {"<a><b y=\"2\" x/></a>", {"S a"}, true},
+      {"<a><b y=\"2\"x=\"3\"/></a>", {"S a"}, true},    // no space between attributes
+      {"<a><b y=\"2\" x=\"<\"/></a>", {"S a"}, true},
+      {"<sst a=\"<si><t>hidden</t></si>\"><si><t>shown</t></si></sst>", {}, true},
+      {"<a></a x></a>", {"S a"}, true},
   };
   for (const Case& c : cases) {
     COrvXml xml;
     ASSERT_TRUE(xml.SetText(c.text));
     EXPECT_EQ(TokenizerEvents(xml), c.expected) << c.text;
+    EXPECT_EQ(xml.Failed(), c.failed) << c.text;
     EXPECT_FALSE(xml.Next(false)) << c.text;
     EXPECT_FALSE(xml.Next(true)) << c.text;
+    EXPECT_EQ(xml.Failed(), c.failed) << c.text;
+  }
+}
+
+// Text in another encoding than UTF-8 is not read as if it were UTF-8.
+TEST(OrvXmlTest, ADeclaredEncodingOtherThanUtf8IsRefused) {
+  struct Case {
+    const char* text;
+    bool read;
+  };
+  const Case cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t>\xE9</t>", false},
+      {"<?xml version='1.0' encoding='windows-1252'?><t/>", false},
+      {"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><t/>", true},
+      {"<?xml version=\"1.0\"?><t/>", true},
+  };
+  for (const Case& c : cases) {
+    COrvXml xml;
+    ASSERT_TRUE(xml.SetText(c.text));
+    ASSERT_TRUE(xml.Begin().has_value());
+    EXPECT_EQ(xml.Next(true), c.read) << c.text;
+    EXPECT_EQ(xml.Failed(), !c.read) << c.text;
   }
 }
 
@@ -517,6 +547,7 @@ TEST(OrvXmlTest, NestingDepthIsCapped) {
   int nodes = 0;
   ASSERT_TRUE(ReadToTheEnd(xml, false, [&](const COrvXml::NodeRecord&) { ++nodes; }));
   EXPECT_EQ(nodes, 2 * COrvXml::kMaxDepth + 1);
+  EXPECT_FALSE(xml.Failed());
 
   ASSERT_TRUE(xml.SetText(nested(100000)));
   xml.Begin();
@@ -528,13 +559,17 @@ TEST(OrvXmlTest, NestingDepthIsCapped) {
   }));
   EXPECT_EQ(nodes, COrvXml::kMaxDepth);
   EXPECT_EQ(deepest, COrvXml::kMaxDepth);
+  EXPECT_TRUE(xml.Failed());
 }
 
 TEST(OrvXmlTest, TooManyAttributesEndTheReading) {
   std::string text = "<a><b";
   for (size_t i = 0; i <= COrvXml::kMaxAttributes; ++i) text += " x" + std::to_string(i) + "=\"\"";
   text += "/></a>";
-  EXPECT_EQ(TokenizerEvents(text), Events{"S a"});
+  COrvXml xml;
+  ASSERT_TRUE(xml.SetText(text));
+  EXPECT_EQ(TokenizerEvents(xml), Events{"S a"});
+  EXPECT_TRUE(xml.Failed());
 }
 
 TEST(OrvXmlTest, NextChildWalksOneLevelAndPushesBackTheRest) {
