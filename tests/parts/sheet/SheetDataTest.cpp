@@ -162,17 +162,18 @@ TEST(SheetDataText, SharedFormulaGroupsAreKeptByIndex) {
 
 TEST(SheetDataText, DeepContentEndsTheReadWithoutHarm) {
   // Deeper than any document parse allows: the text reader stops at its
-  // depth cap and keeps what it read so far.
+  // depth cap, and a reading that ended part way keeps nothing.
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "<x>";
   COrvXml reader;
   reader.SetText(Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is>" +
                        deep + "</is></c></row>"));
   CT_sheetData data(reader, nullptr);
-  ASSERT_EQ(data.GetRowCount(), 2);
-  EXPECT_EQ(data.GetRowAt(0)->GetCellAt(0)->m_nNative, 1);
-  std::string text = TabuloTest::WriteText(data, reader);
-  EXPECT_NE(text.find("<c r=\"A2\" t=\"inlineStr\"><is>"), std::string::npos);
+  EXPECT_EQ(data.GetRowCount(), 0);
+  auto fromPart = CT_sheetData::FromPart(&reader, nullptr, nullptr);
+  ASSERT_NE(fromPart, nullptr);
+  EXPECT_EQ(fromPart->GetRowCount(), 0);
+  EXPECT_EQ(reader.State(), 0);  // the part is left to its document
 }
 
 TEST(SheetDataText, CarriedContentAndEscapesComeBack) {
