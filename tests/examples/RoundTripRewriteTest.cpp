@@ -102,8 +102,9 @@ std::string PartOf(const std::string& package, const std::string& name) {
 }
 
 // Parts the streamed reader reads differently from the document reader
-// (a "<" inside an attribute value) come out well-formed, with every text,
-// and the same on a second rewrite.
+// (a "<" inside an attribute value), or would write back changed (texts
+// with literal escapes before a CR, characters XML cannot carry), come out
+// well-formed, with every text, and the same on a second rewrite.
 TEST(RoundTripRewrite, PartsComeOutWellFormedAndStable) {
   const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
   struct Case {
@@ -118,6 +119,13 @@ TEST(RoundTripRewrite, PartsComeOutWellFormedAndStable) {
            "<c r=\"B1\" t=\"inlineStr\"><is><t>p_x0001_q</t></is></c></row></sheetData></worksheet>",
        "<sst " + ns + " a=\"<si><t>hidden</t></si>\"><si><t>shown</t></si></sst>",
        "  A1 str 'shown'\n  B1 str 'p_x0001_q'\n"},
+      {"literal escapes before a CR, non-characters",
+       "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+           "<c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>a_x005F_x0041_x000D_</t></is></c>"
+           "</row></sheetData></worksheet>",
+       "<sst " + ns + " count=\"2\" uniqueCount=\"2\"><si><t>_x005F_x0041_x000D_</t></si>"
+           "<si><t>x_xFFFE_y_xFFFF_</t></si></sst>",
+       ""},
   };
   TempDir dir;
   const std::string program = std::string(TABULO_BINARY_DIR) + "/tabulo-roundtrip";
