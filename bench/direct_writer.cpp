@@ -1,5 +1,6 @@
-// Throughput of the text writer of large parts on a generated
-// 1,000,000-cell worksheet, beside the document writer of the same tree.
+// Throughput of the text writer of large parts on the 1,000,000-cell
+// worksheet of the benchmark data set (BenchCommon.h), in memory, beside the
+// document writer of the same tree.
 //
 // The worksheet is read once into a generic element tree. Prints MB/s of
 // output (best of several runs) for:

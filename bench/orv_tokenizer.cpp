@@ -1,5 +1,6 @@
-// Throughput of the streaming tokenizer on a generated 1,000,000-cell
-// worksheet, beside pugixml's DOM parse of the same bytes.
+// Throughput of the streaming tokenizer on the 1,000,000-cell worksheet of
+// the benchmark data set (BenchCommon.h), in memory, beside pugixml's DOM
+// parse of the same bytes.
 //
 // Prints MB/s (best of several runs) for:
 //   tokenizer: Next over every node;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "framework/TextUtil.h"
 #include "model/Cells.h"
@@ -188,7 +189,9 @@ void Pad(std::string& out, std::string_view body, const Spec& spec, bool numeric
 }
 
 void FormatInteger(std::string& out, const Spec& spec, const Arg& arg) {
-  std::string sign;
+  // The sign or the hexadecimal prefix: a literal, so that no text is
+  // assigned into a string here.
+  std::string_view sign;
   std::string digits;
   const char conv = spec.conversion;
   if (conv == 'd' || conv == 'i') {
@@ -221,7 +224,10 @@ void FormatInteger(std::string& out, const Spec& spec, const Arg& arg) {
     }
     padSpec.zero = false;
   }
-  Pad(out, sign + digits, padSpec, true, sign.size());
+  std::string body;
+  body.reserve(sign.size() + digits.size());
+  body.append(sign).append(digits);
+  Pad(out, body, padSpec, true, sign.size());
 }
 
 void FormatFloating(std::string& out, const Spec& spec, const Arg& arg) {

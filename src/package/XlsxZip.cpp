@@ -10,11 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <unordered_set>
 
 #include "framework/TextUtil.h"
 #include "package/CompoundFile.h"
@@ -32,8 +34,21 @@ constexpr uLong kFlagUtf8Name = 0x800;
 constexpr uLong kFlagEncrypted = 0x1;
 // Longest name a zip header can carry.
 constexpr size_t kMaxEntryName = 0xFFFF;
-// Bytes handed to minizip per read or write call (its lengths are unsigned).
+// Bytes handed to minizip per write call (its lengths are unsigned).
 constexpr size_t kIoChunk = size_t(1) << 26;
+// Bytes inflated per read call; the caps are checked after each.
+constexpr size_t kReadChunk = size_t(1) << 20;
+// The most that is reserved for an entry before its bytes arrive.
+constexpr size_t kFirstReserve = size_t(1) << 20;
+// A full buffer grows to this many times the bytes it holds (a few copies
+// for a large part, and never far beyond the bytes that came).
+constexpr size_t kGrowthFactor = 4;
+// Compression methods of the entries a package may hold.
+constexpr uLong kMethodStored = 0;
+constexpr uLong kMethodDeflated = Z_DEFLATED;
+// The name of the content types stream, which every package holds at its
+// root.
+constexpr std::string_view kContentTypesName = "[Content_Types].xml";
 // Bytes copied per step from a direct-text file.
 constexpr size_t kFileChunk = 16384;
 
@@ -75,32 +90,95 @@ struct UnzipCloser {
   }
 };
 
-// Reads the current entry of the archive: exactly size bytes, and the entry
-// must end there with a matching CRC. minizip never inflates past the size
-// the header announces, so an entry holding more bytes than announced fails
-// the CRC check; one holding fewer fails the count.
-bool UnzipToMemory(unzFile archive, std::string& buffer, size_t size) {
-  if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
-  bool ok = true;
-  try {
-    buffer.assign(size, '\0');
-  } catch (...) {
-    unzCloseCurrentFile(archive);
-    throw;
+// The part name as names are compared: ASCII letters folded to lower case.
+std::string FoldedPartName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = AsciiLower(c);
+  return folded;
+}
+
+// True when the inflated bytes exceed the ratio cap: more than ratio bytes
+// per compressed byte (computed without overflow).
+bool ExceedsRatio(uint64_t inflated, uint64_t compressed, uint64_t ratio) {
+  if (inflated == 0) return false;
+  if (ratio == 0) return true;
+  return (inflated - 1) / ratio >= compressed;
+}
+
+// The caps that one announced entry breaks, checked before it is inflated.
+// total is the sum of the sizes announced before it and grows by its own.
+XlsxZipResult CheckAnnouncedSizes(const unz_file_info64& info, const ZipSizeLimits& limits, uint64_t& total) {
+  const uint64_t size = info.uncompressed_size;
+  if (size > limits.maxEntryBytes || size > SIZE_MAX) return XlsxZipResult::EntryTooLarge;
+  if (ExceedsRatio(size, info.compressed_size, limits.maxCompressionRatio)) return XlsxZipResult::EntryTooCompressed;
+  if (size > limits.maxTotalBytes || total > limits.maxTotalBytes - size) return XlsxZipResult::PackageTooLarge;
+  total += size;
+  return XlsxZipResult::Ok;
+}
+
+// Moves the bytes into a buffer of exactly the capacity (a reserve of the
+// same string could round it up to twice its former capacity).
+void GrowBuffer(std::string& buffer, size_t capacity) {
+  if (capacity <= buffer.capacity()) return;
+  std::string grown;
+  grown.reserve(capacity);
+  grown.append(buffer);
+  buffer.swap(grown);
+}
+
+// The open entry of an archive, closed on every path; Close reports whether
+// the entry ended with a matching CRC.
+class CurrentEntry {
+ public:
+  explicit CurrentEntry(unzFile archive) : m_archive(archive) {}
+  ~CurrentEntry() {
+    if (m_open) unzCloseCurrentFile(m_archive);
   }
-  size_t done = 0;
-  while (ok && done < size) {
-    size_t want = size - done < kIoChunk ? size - done : kIoChunk;
-    int got = unzReadCurrentFile(archive, buffer.data() + done, static_cast<unsigned>(want));
-    if (got <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(got);
+  CurrentEntry(const CurrentEntry&) = delete;
+  CurrentEntry& operator=(const CurrentEntry&) = delete;
+  bool Open() { return m_open = unzOpenCurrentFile(m_archive) == UNZ_OK; }
+  bool Close() {
+    m_open = false;
+    return unzCloseCurrentFile(m_archive) == UNZ_OK;
+  }
+
+ private:
+  unzFile m_archive;
+  bool m_open = false;
+};
+
+// Reads the current entry of the archive: exactly the announced size, and
+// the entry must end there with a matching CRC. minizip never inflates past
+// the size the header announces, so an entry holding more bytes than
+// announced fails the CRC check; one holding fewer fails the count. The
+// buffer grows as bytes arrive (the announced size only bounds its
+// growth), and after every step the inflated bytes are held against the caps: of the
+// entry, of its ratio to the compressed size, and of the package so far
+// (total, which counts the bytes inflated from earlier entries).
+XlsxZipResult UnzipToMemory(unzFile archive, const unz_file_info64& info, const ZipSizeLimits& limits,
+                            uint64_t& total, std::string& buffer) {
+  CurrentEntry entry(archive);
+  if (!entry.Open()) return XlsxZipResult::EntryUnreadable;
+  // The caller has checked that the announced size fits in memory.
+  const size_t size = static_cast<size_t>(info.uncompressed_size);
+  buffer = std::string();
+  GrowBuffer(buffer, std::min(size, kFirstReserve));
+  while (buffer.size() < size) {
+    const size_t done = buffer.size();
+    if (done == buffer.capacity()) GrowBuffer(buffer, std::min(size, std::max(kGrowthFactor * done, kFirstReserve)));
+    const size_t want = std::min({buffer.capacity() - done, size - done, kReadChunk});
+    buffer.resize(done + want);
+    const int got = unzReadCurrentFile(archive, buffer.data() + done, static_cast<unsigned>(want));
+    if (got <= 0) return XlsxZipResult::EntryUnreadable;
+    buffer.resize(done + static_cast<size_t>(got));
+    total += static_cast<uint64_t>(got);
+    if (buffer.size() > limits.maxEntryBytes) return XlsxZipResult::EntryTooLarge;
+    if (ExceedsRatio(buffer.size(), info.compressed_size, limits.maxCompressionRatio))
+      return XlsxZipResult::EntryTooCompressed;
+    if (total > limits.maxTotalBytes) return XlsxZipResult::PackageTooLarge;
   }
   // Closing checks the CRC once every byte was read.
-  int closed = unzCloseCurrentFile(archive);
-  return ok && done == size && closed == UNZ_OK;
+  return entry.Close() ? XlsxZipResult::Ok : XlsxZipResult::EntryUnreadable;
 }
 
 // Starts one entry: deflate at level 1 unless the method is 0 (stored), no
@@ -215,6 +293,38 @@ bool SyncFile(const std::string& path) {
   return ok;
 }
 
+// Reads the central-directory record of the current entry and its whole
+// name (whatever its length: the header field is 16 bits).
+bool ReadCurrentRecord(unzFile archive, unz_file_info64& info, std::string& name) {
+  if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  name.assign(static_cast<size_t>(info.size_filename), '\0');
+  return name.empty() || unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size()),
+                                                  nullptr, 0, nullptr, 0) == UNZ_OK;
+}
+
+void CopyZipInfo(const unz_file_info64& info, ZipEntryInfo& z) {
+  z.version = static_cast<uint32_t>(info.version);
+  z.versionNeeded = static_cast<uint32_t>(info.version_needed);
+  z.flag = static_cast<uint32_t>(info.flag);
+  z.compressionMethod = static_cast<uint32_t>(info.compression_method);
+  z.dosDate = static_cast<uint32_t>(info.dosDate);
+  z.crc = static_cast<uint32_t>(info.crc);
+  z.compressedSize = info.compressed_size;
+  z.uncompressedSize = info.uncompressed_size;
+  z.sizeFilename = static_cast<uint32_t>(info.size_filename);
+  z.sizeFileExtra = static_cast<uint32_t>(info.size_file_extra);
+  z.sizeFileComment = static_cast<uint32_t>(info.size_file_comment);
+  z.diskNumStart = static_cast<uint32_t>(info.disk_num_start);
+  z.internalAttributes = static_cast<uint32_t>(info.internal_fa);
+  z.externalAttributes = static_cast<uint32_t>(info.external_fa);
+  z.seconds = info.tmu_date.tm_sec;
+  z.minutes = info.tmu_date.tm_min;
+  z.hours = info.tmu_date.tm_hour;
+  z.day = info.tmu_date.tm_mday;
+  z.month = info.tmu_date.tm_mon;
+  z.year = info.tmu_date.tm_year;
+}
+
 }  // namespace
 
 std::string_view XlsxZipResultText(XlsxZipResult result) {
@@ -222,9 +332,13 @@ std::string_view XlsxZipResultText(XlsxZipResult result) {
     case XlsxZipResult::Ok: return "ok";
     case XlsxZipResult::CannotOpenFile: return "the file cannot be opened";
     case XlsxZipResult::NotZipArchive: return "not a zip package (damaged, truncated, or encrypted without a password)";
+    case XlsxZipResult::NotPackage: return "not a package (the zip archive holds no [Content_Types].xml)";
     case XlsxZipResult::DecryptFailed: return "the package cannot be decrypted (wrong password or unsupported encryption)";
-    case XlsxZipResult::EntryUnreadable: return "a part of the package cannot be read (damaged data or CRC error)";
+    case XlsxZipResult::EntryUnreadable:
+      return "a part of the package cannot be read (damaged data, CRC error or unsupported compression method)";
+    case XlsxZipResult::DuplicatePart: return "two entries of the package carry the same part name";
     case XlsxZipResult::EntryTooLarge: return "a part of the package is larger than allowed";
+    case XlsxZipResult::EntryTooCompressed: return "a part of the package is compressed more than allowed (zip bomb)";
     case XlsxZipResult::PackageTooLarge: return "the package is larger than allowed";
     case XlsxZipResult::OutOfMemory: return "out of memory";
     case XlsxZipResult::CannotCreateFile: return "the output file cannot be created";
@@ -343,62 +457,62 @@ int32_t CXlsxZip::LoadXmlxBytes(std::string_view package, std::string_view passw
   }
 }
 
-// Walks the entries in central-directory order. Takes over the open archive.
+// Walks the central directory twice: first every record is checked, before
+// anything is inflated (so a package that breaks a cap costs no more than
+// reading its directory), then the entries are read in directory order.
+// Takes over the open archive.
 int32_t CXlsxZip::LoadArchive(void* handle) {
   UnzipCloser closer{static_cast<unzFile>(handle)};
   unzFile archive = closer.file;
-  uint64_t total = 0;
+
+  struct Record {
+    unz64_file_pos position{};
+    unz_file_info64 info{};
+    std::string name;
+  };
+  std::vector<Record> records;
+  std::unordered_set<std::string> names;
+  bool hasContentTypes = false;
+  uint64_t announced = 0;
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) return FailLoad(XlsxZipResult::NotZipArchive);
-  if (global.number_entry == 0) return 1;  // an empty archive is an empty package
-  int rc = unzGoToFirstFile(archive);
+  // minizip reads a first record even when the archive announces none.
+  int rc = global.number_entry == 0 ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(archive);
   for (; rc == UNZ_OK; rc = unzGoToNextFile(archive)) {
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    Record record;
+    if (!ReadCurrentRecord(archive, record.info, record.name) ||
+        unzGetFilePos64(archive, &record.position) != UNZ_OK)
       return FailLoad(XlsxZipResult::EntryUnreadable);
-    // The whole name, whatever its length (the header field is 16 bits).
-    std::string name(static_cast<size_t>(info.size_filename), '\0');
-    if (!name.empty() && unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size()),
-                                                 nullptr, 0, nullptr, 0) != UNZ_OK)
-      return FailLoad(XlsxZipResult::EntryUnreadable);
-
-    auto entry = MakeEntry(name);
+    const std::string& name = record.name;
+    const unz_file_info64& info = record.info;
     // A directory entry (a name ending in "/") holds no part.
-    if (entry->GetFileName().empty()) continue;
-    if (!IsUsablePartName(name) || (info.flag & kFlagEncrypted) != 0)
+    if (name.empty() || name.back() == '/') continue;
+    // Only stored and deflated entries are read: minizip would hand over
+    // the bytes of any other method raw and unchecked.
+    if (!IsUsablePartName(name) || (info.flag & kFlagEncrypted) != 0 ||
+        (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated))
       return FailLoad(XlsxZipResult::EntryUnreadable, name);
+    // The announced sizes are untrusted: check them before inflating.
+    const XlsxZipResult sizes = CheckAnnouncedSizes(info, m_limits, announced);
+    if (sizes != XlsxZipResult::Ok) return FailLoad(sizes, name);
+    // The library finds the first of two parts of one name, other readers
+    // the last: a package holding both is refused.
+    if (!names.insert(FoldedPartName(name)).second) return FailLoad(XlsxZipResult::DuplicatePart, name);
+    if (EqualsIgnoreAsciiCase(name, kContentTypesName)) hasContentTypes = true;
+    records.push_back(std::move(record));
+  }
+  if (rc != UNZ_END_OF_LIST_OF_FILE) return FailLoad(XlsxZipResult::EntryUnreadable);
+  if (!hasContentTypes) return FailLoad(XlsxZipResult::NotPackage);
 
-    // The announced size is untrusted: check it before allocating.
-    if (info.uncompressed_size > m_limits.maxEntryBytes || info.uncompressed_size > SIZE_MAX)
-      return FailLoad(XlsxZipResult::EntryTooLarge, name);
-    total += info.uncompressed_size;
-    if (total > m_limits.maxTotalBytes) return FailLoad(XlsxZipResult::PackageTooLarge, name);
-
-    ZipEntryInfo& z = entry->m_zipInfo;
-    z.version = static_cast<uint32_t>(info.version);
-    z.versionNeeded = static_cast<uint32_t>(info.version_needed);
-    z.flag = static_cast<uint32_t>(info.flag);
-    z.compressionMethod = static_cast<uint32_t>(info.compression_method);
-    z.dosDate = static_cast<uint32_t>(info.dosDate);
-    z.crc = static_cast<uint32_t>(info.crc);
-    z.compressedSize = info.compressed_size;
-    z.uncompressedSize = info.uncompressed_size;
-    z.sizeFilename = static_cast<uint32_t>(info.size_filename);
-    z.sizeFileExtra = static_cast<uint32_t>(info.size_file_extra);
-    z.sizeFileComment = static_cast<uint32_t>(info.size_file_comment);
-    z.diskNumStart = static_cast<uint32_t>(info.disk_num_start);
-    z.internalAttributes = static_cast<uint32_t>(info.internal_fa);
-    z.externalAttributes = static_cast<uint32_t>(info.external_fa);
-    z.seconds = info.tmu_date.tm_sec;
-    z.minutes = info.tmu_date.tm_min;
-    z.hours = info.tmu_date.tm_hour;
-    z.day = info.tmu_date.tm_mday;
-    z.month = info.tmu_date.tm_mon;
-    z.year = info.tmu_date.tm_year;
-
+  uint64_t inflated = 0;
+  for (Record& record : records) {
+    const std::string& name = record.name;
+    if (unzGoToFilePos64(archive, &record.position) != UNZ_OK) return FailLoad(XlsxZipResult::EntryUnreadable, name);
+    auto entry = MakeEntry(name);
+    CopyZipInfo(record.info, entry->m_zipInfo);
     std::string bytes;
-    if (!UnzipToMemory(archive, bytes, static_cast<size_t>(info.uncompressed_size)))
-      return FailLoad(XlsxZipResult::EntryUnreadable, name);
+    const XlsxZipResult read = UnzipToMemory(archive, record.info, m_limits, inflated, bytes);
+    if (read != XlsxZipResult::Ok) return FailLoad(read, name);
 
     if (IsXmlPartName(name)) {
       auto document = std::make_unique<CXmlDocument>();
@@ -417,7 +531,6 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
     entry->m_bytes = std::move(bytes);
     Append(std::move(entry));
   }
-  if (rc != UNZ_END_OF_LIST_OF_FILE) return FailLoad(XlsxZipResult::EntryUnreadable);
   return 1;
 }
 

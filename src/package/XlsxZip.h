@@ -11,11 +11,16 @@
 // which they were made; later additions go to the end. Saving writes them in
 // exactly this order.
 //
-// Input is untrusted. Entry sizes are checked against caps before anything
-// is allocated, an entry whose inflated bytes differ from its header (size
-// or CRC) makes the load fail, and part names are only ever used as names
-// inside the package, never as file-system paths. Decrypted packages and
-// parts being parsed or serialised stay in memory. Nothing here throws.
+// Input is untrusted. Every record of the central directory is checked
+// before any entry is inflated: its compression method (stored or deflated
+// only), its announced size against the caps, its name against the names
+// before it, and the package must hold "[Content_Types].xml". Buffers grow
+// as bytes arrive, never to an announced size, and the caps are checked
+// again as data is inflated. An entry whose inflated bytes differ from its
+// header (size or CRC) makes the load fail, and part names are only ever
+// used as names inside the package, never as file-system paths. Decrypted
+// packages and parts being parsed or serialised stay in memory. Nothing
+// here throws.
 #pragma once
 
 #include <cstddef>
@@ -62,26 +67,35 @@ struct ZipEntryInfo {
 // What the last load or save of a container came to.
 enum class XlsxZipResult : int32_t {
   Ok = 0,
-  CannotOpenFile,    // the input file cannot be opened for reading
-  NotZipArchive,     // the input is not a zip archive (truncated, damaged, or encrypted without a password)
-  DecryptFailed,     // wrong password, unsupported or damaged encryption
-  EntryUnreadable,   // an entry's record cannot be read, or its bytes cannot be inflated or fail their size or CRC
-  EntryTooLarge,     // an entry announces more bytes than the per-entry cap
-  PackageTooLarge,   // the entries together announce more bytes than the total cap
+  CannotOpenFile,      // the input file cannot be opened for reading
+  NotZipArchive,       // the input is not a zip archive (truncated, damaged, or encrypted without a password)
+  NotPackage,          // the zip archive holds no "[Content_Types].xml"
+  DecryptFailed,       // wrong password, unsupported or damaged encryption
+  EntryUnreadable,     // an entry's record cannot be read, its compression method is neither stored nor
+                       // deflated, or its bytes cannot be inflated or fail their size or CRC
+  DuplicatePart,       // two entries carry the same part name (compared ignoring ASCII case)
+  EntryTooLarge,       // an entry announces more bytes than the per-entry cap
+  EntryTooCompressed,  // an entry announces more inflated bytes per compressed byte than the ratio cap
+  PackageTooLarge,     // the entries together announce more bytes than the total cap
   OutOfMemory,
-  CannotCreateFile,  // the output file cannot be created
-  EntryWriteFailed,  // writing one entry into the output failed
-  CloseFailed,       // finishing the output archive failed
-  RenameFailed,      // the finished output could not replace the target
+  CannotCreateFile,    // the output file cannot be created
+  EntryWriteFailed,    // writing one entry into the output failed
+  CloseFailed,         // finishing the output archive failed
+  RenameFailed,        // the finished output could not replace the target
 };
 
 // A short English description of a result, for messages.
 std::string_view XlsxZipResultText(XlsxZipResult result);
 
-// Caps on the sizes that entries of a loaded package may announce.
+// Caps on the sizes that entries of a loaded package may announce, and that
+// their inflated bytes may reach.
 struct ZipSizeLimits {
   uint64_t maxEntryBytes = uint64_t(1) << 30;  // 1 GiB per entry
   uint64_t maxTotalBytes = uint64_t(4) << 30;  // 4 GiB in all
+  // Inflated bytes per compressed byte of one entry. Parts of real packages
+  // deflate 10-100:1; deflate cannot pass about 1030:1, and only long runs
+  // of one byte, such as zip bombs are made of, come near that.
+  uint64_t maxCompressionRatio = 1000;
 };
 
 class CXlsxZip;

@@ -76,7 +76,10 @@ Events TokenizerEvents(COrvXml& xml, bool* depthsOk = nullptr) {
       return;
     }
     std::string line = "S " + Esc(node.nameText);
-    for (size_t i = 0; xml.GetAttribute(i); ++i) line += "\t" + Esc(xml.AttributeName()) + "=" + Esc(xml.AttributeValue());
+    for (size_t i = 0; xml.GetAttribute(i); ++i) {
+      line += '\t';
+      line.append(Esc(xml.AttributeName())).append(1, '=').append(Esc(xml.AttributeValue()));
+    }
     events.push_back(line);
     if (node.tagType == COrvXml::kTagEmpty) {
       ok = ok && node.depth == static_cast<int>(open.size()) + 1;
@@ -140,9 +143,9 @@ std::map<std::string, Events> ExpatEvents(const std::vector<std::string>& parts)
   std::string command = "/usr/bin/python3 " + dir.File("events.py");
   EXPECT_TRUE(TabuloTest::WriteFileBytes(dir.File("events.py"), kExpatScript));
   for (size_t i = 0; i < parts.size(); ++i) {
-    paths.push_back(dir.File("p" + std::to_string(i) + ".xml"));
+    paths.push_back(dir.File(std::string("p").append(std::to_string(i)).append(".xml")));
     EXPECT_TRUE(TabuloTest::WriteFileBytes(paths.back(), parts[i]));
-    command += " " + paths.back();
+    command.append(1, ' ').append(paths.back());
   }
   std::string output;
   EXPECT_EQ(TabuloTest::RunCommand(command, &output), 0);
@@ -648,7 +651,7 @@ TEST(OrvXmlTest, MutatedTextNeverReadsOutOfBounds) {
         case 1: text.erase(at, 1 + random() % 16); break;
         default: text.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]); break;
       }
-      if (text.empty()) text = "<";
+      if (text.empty()) text.assign(1, '<');
     }
     COrvXml xml;
     ASSERT_TRUE(xml.SetText(text));

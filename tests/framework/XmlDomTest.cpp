@@ -157,7 +157,7 @@ TEST(XmlDomElement, StaleWrapperNeverDropsAnotherElement) {
   std::vector<std::unique_ptr<CXlsxElement>> fresh;
   for (int i = 0; i < 50; ++i) {
     fresh.push_back(std::make_unique<CXlsxElement>());
-    ASSERT_EQ(fresh.back()->CreateFromParam(&param, "n" + std::to_string(i)), 0);
+    ASSERT_EQ(fresh.back()->CreateFromParam(&param, std::string("n").append(std::to_string(i))), 0);
   }
   placed.Release();  // must not touch any of the new elements
   for (auto& element : fresh) ASSERT_EQ(root.AppendChild(*element), 0);

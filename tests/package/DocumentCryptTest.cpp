@@ -321,12 +321,22 @@ TEST(DocumentCrypt, BrokenCompoundFilesFailCleanly) {
     for (size_t i = 0; i < 512; i += 4) bad[sector + i] = '\xFE';
     corrupted.push_back(bad);
   }
-  for (const std::string& bad : corrupted) {
+  // A damaged file that still decrypts gives exactly the size its package
+  // stream announces, which never passes the cipher text the stream holds.
+  size_t decrypted = 0;
+  for (size_t i = 0; i < corrupted.size(); ++i) {
     std::string out;
-    if (DecryptPackageBytes(bad, kPassword, out)) {
-      EXPECT_LT(out.size(), source.size());
-    }
+    if (!DecryptPackageBytes(corrupted[i], kPassword, out)) continue;
+    ++decrypted;
+    const std::string package = ReadStream(corrupted[i], "EncryptedPackage");
+    ASSERT_GE(package.size(), 8u) << "case " << i;
+    uint64_t announced = 0;
+    for (int b = 7; b >= 0; --b) announced = (announced << 8) | static_cast<uint8_t>(package[b]);
+    EXPECT_EQ(out.size(), announced) << "case " << i;
+    EXPECT_LE(out.size(), package.size() - 8) << "case " << i;
   }
+  // Damage to sectors of cipher text alone goes unnoticed.
+  EXPECT_GT(decrypted, 0u);
 }
 
 TEST(DocumentCrypt, MalformedEncryptionInfoIsRefused) {

@@ -8,8 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -39,11 +40,11 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 
 // Entry classification and text copies, from one archive of tricky names.
 TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
-  const std::string zip = BuildZip({
+  const std::string zip = BuildPackage({
       {"xl/worksheets/sheet2.xml", kSheetXml},
       {"xl/worksheets/sheetExtra.xml", kSheetXml},
       {"xl/sharedStrings.xml", kSheetXml},
-      {"xl/SharedStrings.xml", kSheetXml},
+      {"xl/other/SharedStrings.xml", kSheetXml},
       {"xl/workbook.xml", kSheetXml},
       {"xl/worksheets/_rels/sheet2.xml.rels", kRelsXml},
       {"xl/media/", ""},
@@ -60,8 +61,9 @@ TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
   // The directory entry is gone; everything else keeps its place.
   std::vector<std::string> names;
   for (size_t i = 0; i < container.GetPartCount(); ++i) names.push_back(container.GetPartAt(i)->GetName());
-  EXPECT_EQ(names, (std::vector<std::string>{"xl/worksheets/sheet2.xml", "xl/worksheets/sheetExtra.xml",
-                                             "xl/sharedStrings.xml", "xl/SharedStrings.xml", "xl/workbook.xml",
+  EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "xl/worksheets/sheet2.xml",
+                                             "xl/worksheets/sheetExtra.xml", "xl/sharedStrings.xml",
+                                             "xl/other/SharedStrings.xml", "xl/workbook.xml",
                                              "xl/worksheets/_rels/sheet2.xml.rels", "xl/UPPER.XML", ".xml",
                                              "xl/media/image1.png", "xl/broken.xml"}));
 
@@ -74,7 +76,7 @@ TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
       {"xl/worksheets/sheet2.xml", true, true},
       {"xl/worksheets/sheetExtra.xml", true, true},
       {"xl/sharedStrings.xml", true, true},
-      {"xl/SharedStrings.xml", true, false},
+      {"xl/other/SharedStrings.xml", true, false},
       {"xl/workbook.xml", true, false},
       {"xl/worksheets/_rels/sheet2.xml.rels", true, false},
       {"xl/UPPER.XML", false, false},
@@ -113,7 +115,7 @@ TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
 
 // A malformed XML part and stored entries come back exactly as they were.
 TEST(XlsxZip, SaveWritesUnparsedPartsBackAndKeepsStoredEntriesStored) {
-  const std::string zip = BuildZip({
+  const std::string zip = BuildPackage({
       {"xl/broken.xml", "<a><b></a>"},
       {"xl/media/image1.png", "not really a png", 0},
       {"xl/workbook.xml", kSheetXml, 0},
@@ -124,16 +126,16 @@ TEST(XlsxZip, SaveWritesUnparsedPartsBackAndKeepsStoredEntriesStored) {
   ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
   std::vector<ZipEntry> out;
   ASSERT_TRUE(ReadZip(dir.File("out.xlsx"), out));
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0].name, "xl/broken.xml");
-  EXPECT_EQ(out[0].data, "<a><b></a>");
-  EXPECT_EQ(out[1].data, "not really a png");
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[1].name, "xl/broken.xml");
+  EXPECT_EQ(out[1].data, "<a><b></a>");
+  EXPECT_EQ(out[2].data, "not really a png");
   std::vector<ZipHeaderPair> headers;
   std::string error;
   ASSERT_TRUE(ReadZipHeaders(ReadFileBytes(dir.File("out.xlsx")), headers, error)) << error;
-  EXPECT_EQ(headers[0].method, 8);
-  EXPECT_EQ(headers[1].method, 0);
+  EXPECT_EQ(headers[1].method, 8);
   EXPECT_EQ(headers[2].method, 0);
+  EXPECT_EQ(headers[3].method, 0);
   // The container is unchanged and saves again.
   ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
   EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"out.xlsx"});
@@ -266,7 +268,7 @@ TEST(XlsxZip, MakesPartsInMemory) {
 
 // A part added after loading is written last, deflated, with the fixed date.
 TEST(XlsxZip, PartAddedAfterLoadingIsWrittenLast) {
-  const std::string zip = BuildZip({{"a.xml", kSheetXml, 0}, {"b.bin", "bytes", 0}});
+  const std::string zip = BuildPackage({{"a.xml", kSheetXml, 0}, {"b.bin", "bytes", 0}});
   CXlsxZip container;
   ASSERT_EQ(container.LoadXmlxBytes(zip), 1);
   ASSERT_NE(container.CreateBinaryPart("c.bin", "added"), nullptr);
@@ -275,21 +277,21 @@ TEST(XlsxZip, PartAddedAfterLoadingIsWrittenLast) {
   std::vector<ZipHeaderPair> headers;
   std::string error;
   ASSERT_TRUE(ReadZipHeaders(ReadFileBytes(dir.File("o.xlsx")), headers, error)) << error;
-  ASSERT_EQ(headers.size(), 3u);
-  EXPECT_EQ(headers[2].name, "c.bin");
-  EXPECT_EQ(headers[2].method, 8);
-  EXPECT_EQ(headers[2].flags, 6);
-  EXPECT_EQ(headers[2].date, 0x0020);
-  EXPECT_EQ(headers[2].time, 0);
-  EXPECT_EQ(headers[1].method, 0);
-  EXPECT_EQ(headers[1].flags, 0);
+  ASSERT_EQ(headers.size(), 4u);
+  EXPECT_EQ(headers[3].name, "c.bin");
+  EXPECT_EQ(headers[3].method, 8);
+  EXPECT_EQ(headers[3].flags, 6);
+  EXPECT_EQ(headers[3].date, 0x0020);
+  EXPECT_EQ(headers[3].time, 0);
+  EXPECT_EQ(headers[2].method, 0);
+  EXPECT_EQ(headers[2].flags, 0);
 }
 
 // With the direct-text option, a part whose text was written into its
 // reader's temporary file is taken from that file; without the option, or
 // without a file, the part's document is written.
 TEST(XlsxZip, SaveTakesPartsFromTheirDirectTextFile) {
-  const std::string zip = BuildZip({{"xl/worksheets/sheet1.xml", kSheetXml, 8}});
+  const std::string zip = BuildPackage({{"xl/worksheets/sheet1.xml", kSheetXml, 8}});
   const std::string newText = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/></worksheet>";
   for (uint32_t options : {0u, CXlsxZip::kOptionWriteDirectText}) {
     CXlsxZip container;
@@ -306,21 +308,21 @@ TEST(XlsxZip, SaveTakesPartsFromTheirDirectTextFile) {
     ASSERT_EQ(container.SaveXmlx(dir.File("o.xlsx")), 1);
     std::vector<ZipEntry> entries;
     ASSERT_TRUE(ReadZip(dir.File("o.xlsx"), entries));
-    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries.size(), 2u);
     if (options != 0) {
-      EXPECT_EQ(entries[0].data, newText);
+      EXPECT_EQ(entries[1].data, newText);
     } else {
-      EXPECT_NE(entries[0].data.find("<sheetData"), std::string::npos);
-      EXPECT_NE(entries[0].data, newText);
+      EXPECT_NE(entries[1].data.find("<sheetData"), std::string::npos);
+      EXPECT_NE(entries[1].data, newText);
     }
   }
 }
 
-// Damaged archives fail with a result that says why, leave the container
-// empty, and never leave a file behind.
+// Damaged archives fail with a result that says why and names the entry it
+// concerns, leave the container empty, and never leave a file behind.
 TEST(XlsxZip, DamagedArchivesFailCleanly) {
   const std::string payload(4000, 'q');
-  const std::string good = BuildZip({{"xl/workbook.xml", kSheetXml, 0}, {"xl/data.bin", payload, 0}});
+  const std::string good = BuildPackage({{"xl/workbook.xml", kSheetXml, 0}, {"xl/data.bin", payload, 0}});
   ASSERT_FALSE(good.empty());
   const size_t dataPos = good.find(payload);
   ASSERT_NE(dataPos, std::string::npos);
@@ -328,54 +330,46 @@ TEST(XlsxZip, DamagedArchivesFailCleanly) {
   std::vector<ZipHeaderPair> headers;
   std::string error;
   ASSERT_TRUE(ReadZipHeaders(good, headers, error)) << error;
-  const size_t centralSecond = good.rfind(std::string("\x50\x4b\x01\x02", 4));
+  const ZipHeaderPair& data = headers.back();
+  auto damaged = [&](ZipHeaderField field, uint32_t value) {
+    std::string bytes = good;
+    SetZipHeaderField(bytes, data, field, value);
+    return bytes;
+  };
 
   struct DamageCase {
-    const char* label;
+    std::string label;
     std::string bytes;
     XlsxZipResult expected;
+    std::string part;
   };
   std::vector<DamageCase> cases;
-  cases.push_back({"truncated", good.substr(0, good.size() / 2), XlsxZipResult::NotZipArchive});
-  cases.push_back({"garbage", std::string(300, 'Z'), XlsxZipResult::NotZipArchive});
-  cases.push_back({"empty", std::string(), XlsxZipResult::NotZipArchive});
+  cases.push_back({"truncated", good.substr(0, good.size() / 2), XlsxZipResult::NotZipArchive, ""});
+  cases.push_back({"garbage", std::string(300, 'Z'), XlsxZipResult::NotZipArchive, ""});
+  cases.push_back({"empty", std::string(), XlsxZipResult::NotZipArchive, ""});
   {
     std::string wrongCrc = good;
     wrongCrc[dataPos + 100] = 'r';
-    cases.push_back({"wrong CRC", wrongCrc, XlsxZipResult::EntryUnreadable});
+    cases.push_back({"wrong CRC", wrongCrc, XlsxZipResult::EntryUnreadable, "xl/data.bin"});
   }
-  {
-    // Both headers announce 0xFFFFFFF0 bytes for the second entry.
-    std::string huge = good;
-    PutLe32(huge, headers[1].localOffset + 22, 0xFFFFFFF0u);
-    PutLe32(huge, centralSecond + 24, 0xFFFFFFF0u);
-    cases.push_back({"huge announced size", huge, XlsxZipResult::EntryTooLarge});
-  }
-  {
-    // Announced one byte longer than stored: the entry ends early.
-    std::string longer = good;
-    PutLe32(longer, headers[1].localOffset + 22, 4001);
-    PutLe32(longer, centralSecond + 24, 4001);
-    cases.push_back({"announced size too large", longer, XlsxZipResult::EntryUnreadable});
-  }
-  {
-    // Announced one byte shorter: the bytes read fail the CRC.
-    std::string shorter = good;
-    PutLe32(shorter, headers[1].localOffset + 22, 3999);
-    PutLe32(shorter, centralSecond + 24, 3999);
-    cases.push_back({"announced size too small", shorter, XlsxZipResult::EntryUnreadable});
-  }
-  {
-    // An unknown compression method.
-    std::string method = good;
-    method[headers[1].localOffset + 8] = 99;
-    method[centralSecond + 10] = 99;
-    cases.push_back({"unknown method", method, XlsxZipResult::EntryUnreadable});
+  cases.push_back({"huge announced size", damaged(kZipUncompressedSize, 0xFFFFFFF0u), XlsxZipResult::EntryTooLarge,
+                   "xl/data.bin"});
+  // Announced one byte longer than stored: the entry ends early.
+  cases.push_back({"announced size too large", damaged(kZipUncompressedSize, 4001), XlsxZipResult::EntryUnreadable,
+                   "xl/data.bin"});
+  // Announced one byte shorter: the bytes read fail the CRC.
+  cases.push_back({"announced size too small", damaged(kZipUncompressedSize, 3999), XlsxZipResult::EntryUnreadable,
+                   "xl/data.bin"});
+  // Methods other than stored and deflated, which minizip would hand over
+  // raw and unchecked (bzip2), or not at all.
+  for (uint32_t method : {1u, 12u, 14u, 93u, 99u}) {
+    cases.push_back({"compression method " + std::to_string(method), damaged(kZipMethod, method), XlsxZipResult::EntryUnreadable,
+                     "xl/data.bin"});
   }
   {
     std::string offset = good;
-    PutLe32(offset, centralSecond + 42, 0x7FFFFFF0u);
-    cases.push_back({"local header out of range", offset, XlsxZipResult::EntryUnreadable});
+    PutLe32(offset, data.centralOffset + 42, 0x7FFFFFF0u);
+    cases.push_back({"local header out of range", offset, XlsxZipResult::EntryUnreadable, "xl/data.bin"});
   }
 
   TempDir dir;
@@ -384,13 +378,15 @@ TEST(XlsxZip, DamagedArchivesFailCleanly) {
     CXlsxZip container;
     EXPECT_EQ(container.LoadXmlxBytes(c.bytes), 0);
     EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), c.part);
     EXPECT_EQ(container.GetPartCount(), 0u);
     // The same through a file.
     const std::string path = dir.File("in.xlsx");
     ASSERT_TRUE(WriteFileBytes(path, c.bytes));
     CXlsxZip fromFile;
     EXPECT_EQ(fromFile.LoadXmlx(path), 0);
-    EXPECT_EQ(fromFile.LastResult(), c.expected);
+    EXPECT_EQ(fromFile.LastResult(), c.expected) << XlsxZipResultText(fromFile.LastResult());
+    EXPECT_EQ(fromFile.LastResultPart(), c.part);
     EXPECT_EQ(fromFile.GetPartCount(), 0u);
   }
   EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"in.xlsx"});
@@ -402,22 +398,209 @@ TEST(XlsxZip, DamagedArchivesFailCleanly) {
   EXPECT_EQ(missing.LastResult(), XlsxZipResult::CannotOpenFile);
 }
 
+// A zip archive without "[Content_Types].xml" at its root is no package,
+// however sound as an archive; the name compares ignoring ASCII case.
+TEST(XlsxZip, ArchiveWithoutContentTypesIsNoPackage) {
+  // An archive of no entries is its end record alone; minizip opens one
+  // only after a few junk bytes, with the record whole or cut short.
+  const std::string empty = BuildZip({});
+  ASSERT_EQ(empty.size(), 22u);
+  const std::string junk = "\x01\x02\x03" + empty;
+  std::string commentCut = junk;
+  commentCut[commentCut.size() - 2] = 40;
+
+  struct Case {
+    const char* label;
+    std::string bytes;
+    XlsxZipResult expected;
+  };
+  const Case cases[] = {
+      {"junk and an end record", junk, XlsxZipResult::NotPackage},
+      {"junk and an end record cut short", junk.substr(0, junk.size() - 10), XlsxZipResult::NotPackage},
+      {"junk and an end record without its comment", commentCut, XlsxZipResult::NotPackage},
+      {"parts only", BuildZip({{"xl/workbook.xml", kSheetXml}, {"_rels/.rels", kRelsXml}}), XlsxZipResult::NotPackage},
+      {"content types in a folder", BuildZip({{"xl/[Content_Types].xml", ContentTypesItem().data}}),
+       XlsxZipResult::NotPackage},
+      {"content types as a folder entry", BuildZip({{"[Content_Types].xml/", ""}}), XlsxZipResult::NotPackage},
+      {"content types", BuildPackage({}), XlsxZipResult::Ok},
+      {"content types in other case", BuildZip({{"[content_types].XML", ContentTypesItem().data}}),
+       XlsxZipResult::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_FALSE(c.bytes.empty());
+    CXlsxZip container;
+    EXPECT_EQ(container.LoadXmlxBytes(c.bytes), c.expected == XlsxZipResult::Ok ? 1 : 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.GetPartCount(), c.expected == XlsxZipResult::Ok ? 1u : 0u);
+  }
+}
+
+// Two entries of one part name would give the library one copy and other
+// readers another: such a package is refused, naming the second entry.
+// Names compare ignoring ASCII case only.
+TEST(XlsxZip, DuplicatePartNamesAreRefused) {
+  struct Case {
+    const char* label;
+    std::vector<ZipItem> items;
+    XlsxZipResult expected;
+    std::string part;
+  };
+  const Case cases[] = {
+      {"same name", {{"xl/workbook.xml", kSheetXml}, {"xl/data.bin", "x"}, {"xl/workbook.xml", kRelsXml}},
+       XlsxZipResult::DuplicatePart, "xl/workbook.xml"},
+      {"ASCII case", {{"xl/media/image1.png", "a", 0}, {"XL/Media/IMAGE1.PNG", "b", 0}},
+       XlsxZipResult::DuplicatePart, "XL/Media/IMAGE1.PNG"},
+      {"content types twice", {{"[CONTENT_TYPES].XML", ContentTypesItem().data}},
+       XlsxZipResult::DuplicatePart, "[CONTENT_TYPES].XML"},
+      {"non-ASCII case", {{"xl/\xC3\xA9.bin", "a"}, {"xl/\xC3\x89.bin", "b"}}, XlsxZipResult::Ok, ""},
+      {"a folder entry of a part's name", {{"xl/a.bin", "a"}, {"xl/a.bin/", ""}}, XlsxZipResult::Ok, ""},
+      {"folder entries twice", {{"xl/", ""}, {"XL/", ""}}, XlsxZipResult::Ok, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string zip = BuildPackage(c.items);
+    ASSERT_FALSE(zip.empty());
+    CXlsxZip container;
+    EXPECT_EQ(container.LoadXmlxBytes(zip), c.expected == XlsxZipResult::Ok ? 1 : 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), c.part);
+  }
+}
+
 // The size caps apply to each entry and to all of them together.
 TEST(XlsxZip, SizeCapsAreSettings) {
-  const std::string zip = BuildZip({{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}});
+  const std::string zip = BuildPackage({{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}});
+  const uint64_t types = ContentTypesItem().data.size();
   struct CapCase {
     uint64_t entry;
     uint64_t total;
     XlsxZipResult expected;
   };
-  for (const CapCase& c : std::vector<CapCase>{{600, 1200, XlsxZipResult::Ok},
-                                               {599, 1200, XlsxZipResult::EntryTooLarge},
-                                               {600, 1199, XlsxZipResult::PackageTooLarge}}) {
+  for (const CapCase& c : std::vector<CapCase>{{600, 1200 + types, XlsxZipResult::Ok},
+                                               {599, 1200 + types, XlsxZipResult::EntryTooLarge},
+                                               {600, 1199 + types, XlsxZipResult::PackageTooLarge}}) {
     CXlsxZip container;
     container.SetSizeLimits({c.entry, c.total});
     EXPECT_EQ(container.LoadXmlxBytes(zip), c.expected == XlsxZipResult::Ok ? 1 : 0);
     EXPECT_EQ(container.LastResult(), c.expected);
   }
+}
+
+// Every record of the central directory is checked before any entry is
+// inflated: a package that breaks a cap (or holds an entry it cannot read)
+// is refused before a byte of it is inflated, so the damaged entry in front
+// of the one at fault is never reached.
+TEST(XlsxZip, DirectoryIsCheckedBeforeAnyEntryIsInflated) {
+  const std::string first(600, 'a');
+  std::string zip = BuildPackage({{"a.bin", first, 0}, {"b.bin", std::string(700, 'b')}});
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(zip, headers, error)) << error;
+  ASSERT_EQ(headers.size(), 3u);
+  const uint64_t total = headers[0].uncompressed + 600 + 700;
+  const uint64_t ratioB = 700 / headers[2].compressed;
+  ASSERT_GT(ratioB, 2u);
+  zip[zip.find(first) + 10] = 'x';  // a.bin fails its CRC once inflated
+
+  struct Case {
+    const char* label;
+    ZipSizeLimits limits;
+    XlsxZipResult expected;
+    const char* part;
+  };
+  const ZipSizeLimits defaults;
+  const Case cases[] = {
+      {"within the caps", defaults, XlsxZipResult::EntryUnreadable, "a.bin"},
+      {"entry cap", {650, total, 1000}, XlsxZipResult::EntryTooLarge, "b.bin"},
+      {"total cap", {700, total - 1, 1000}, XlsxZipResult::PackageTooLarge, "b.bin"},
+      {"ratio cap", {700, total, ratioB - 1}, XlsxZipResult::EntryTooCompressed, "b.bin"},
+      {"all caps just met", {700, total, ratioB + 1}, XlsxZipResult::EntryUnreadable, "a.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CXlsxZip container;
+    container.SetSizeLimits(c.limits);
+    EXPECT_EQ(container.LoadXmlxBytes(zip), 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), c.part);
+  }
+}
+
+// An entry that inflates to far more than its compressed size (a zip bomb
+// does, near deflate's limit of about 1030:1) is refused by the ratio cap,
+// 1000:1 unless set otherwise.
+TEST(XlsxZip, RatioCapRefusesZipBombs) {
+  const std::string zip = BuildPackage({{"xl/media/fill.bin", std::string(size_t(4) << 20, '\0')}});
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(zip, headers, error)) << error;
+  const ZipHeaderPair& fill = headers.back();
+  ASSERT_GT(fill.compressed, 0u);
+  const uint64_t ratioAbove = (uint64_t(fill.uncompressed) + fill.compressed - 1) / fill.compressed;
+  ASSERT_GT(ratioAbove, 1000u);
+
+  struct Case {
+    const char* label;
+    uint64_t ratio;
+    XlsxZipResult expected;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"default", ZipSizeLimits().maxCompressionRatio, XlsxZipResult::EntryTooCompressed, "xl/media/fill.bin"},
+      {"just below the entry's ratio", ratioAbove - 1, XlsxZipResult::EntryTooCompressed, "xl/media/fill.bin"},
+      {"the entry's ratio", ratioAbove, XlsxZipResult::Ok, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ZipSizeLimits limits;
+    limits.maxCompressionRatio = c.ratio;
+    CXlsxZip container;
+    container.SetSizeLimits(limits);
+    EXPECT_EQ(container.LoadXmlxBytes(zip), c.expected == XlsxZipResult::Ok ? 1 : 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), c.part);
+  }
+}
+
+// The size an entry announces is no allocation: an archive of a few
+// kilobytes whose stored entry announces nearly 1 GiB (within the caps)
+// fails once its bytes run out, having grown its buffer only as bytes came.
+// A child process whose address space may grow by no more than 256 MiB
+// stands for a machine without the announced memory.
+TEST(XlsxZip, AnnouncedSizeIsNeverAllocatedAhead) {
+  std::string zip = BuildPackage({{"xl/data.bin", std::string(4000, 'q'), 0}});
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(zip, headers, error)) << error;
+  const uint32_t announced = (uint32_t(1) << 30) - 1;
+  SetZipHeaderField(zip, headers.back(), kZipCompressedSize, announced);
+  SetZipHeaderField(zip, headers.back(), kZipUncompressedSize, announced);
+  ASSERT_LE(announced, ZipSizeLimits().maxEntryBytes);
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The address space in use now (first field of statm, in pages).
+    unsigned long long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "re");
+    if (statm == nullptr || std::fscanf(statm, "%llu", &pages) != 1) _exit(100);
+    std::fclose(statm);
+    const rlim_t cap = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+    struct rlimit limit = {cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(101);
+    CXlsxZip container;
+    const int32_t loaded = container.LoadXmlxBytes(zip);
+    _exit(loaded == 0 && container.LastResult() == XlsxZipResult::EntryUnreadable &&
+                  container.LastResultPart() == "xl/data.bin"
+              ? 0
+              : 1 + static_cast<int>(container.LastResult()));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the load died";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "result "
+                                    << XlsxZipResultText(static_cast<XlsxZipResult>(WEXITSTATUS(status) - 1));
 }
 
 // A save that cannot complete leaves the target as it was and no file

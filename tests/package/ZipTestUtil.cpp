@@ -29,6 +29,18 @@ std::string BuildZip(const std::vector<ZipItem>& items) {
   return ok ? ReadFileBytes(path) : std::string();
 }
 
+ZipItem ContentTypesItem() {
+  return {"[Content_Types].xml",
+          R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+          R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+          R"(<Default Extension="xml" ContentType="application/xml"/></Types>)"};
+}
+
+std::string BuildPackage(std::vector<ZipItem> items) {
+  items.insert(items.begin(), ContentTypesItem());
+  return BuildZip(items);
+}
+
 uint16_t GetLe16(const std::string& b, size_t o) {
   return static_cast<uint16_t>(static_cast<uint8_t>(b[o]) | (static_cast<uint8_t>(b[o + 1]) << 8));
 }
@@ -39,6 +51,11 @@ uint32_t GetLe32(const std::string& b, size_t o) {
 
 void PutLe32(std::string& b, size_t o, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[o + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void SetZipHeaderField(std::string& zip, const ZipHeaderPair& entry, ZipHeaderField field, uint32_t value) {
+  for (size_t at : {entry.localOffset + field.local, entry.centralOffset + field.central})
+    for (int i = 0; i < field.width; ++i) zip[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 bool ReadZipHeaders(const std::string& zip, std::vector<ZipHeaderPair>& entries, std::string& error) {
@@ -69,6 +86,7 @@ bool ReadZipHeaders(const std::string& zip, std::vector<ZipHeaderPair>& entries,
       return false;
     }
     ZipHeaderPair e;
+    e.centralOffset = pos;
     e.versionMadeBy = GetLe16(zip, pos + 4);
     e.versionNeeded = GetLe16(zip, pos + 6);
     e.flags = GetLe16(zip, pos + 8);

@@ -18,6 +18,11 @@ struct ZipItem {
 // The bytes of a zip archive holding the items in order; empty on failure.
 std::string BuildZip(const std::vector<ZipItem>& items);
 
+// A minimal "[Content_Types].xml" entry, which every package holds.
+ZipItem ContentTypesItem();
+// The bytes of a package: the content types entry, then the items.
+std::string BuildPackage(std::vector<ZipItem> items);
+
 // One entry as its local and central headers describe it.
 struct ZipHeaderPair {
   std::string name;
@@ -47,6 +52,8 @@ struct ZipHeaderPair {
   uint16_t internalAttributes = 0;
   uint32_t externalAttributes = 0;
   uint32_t localOffset = 0;
+  // where the central header itself begins
+  size_t centralOffset = 0;
 };
 
 // Reads every central header of the archive and the local header each one
@@ -57,5 +64,20 @@ bool ReadZipHeaders(const std::string& zip, std::vector<ZipHeaderPair>& entries,
 uint32_t GetLe32(const std::string& bytes, size_t offset);
 uint16_t GetLe16(const std::string& bytes, size_t offset);
 void PutLe32(std::string& bytes, size_t offset, uint32_t value);
+
+// A field that the local and the central header of an entry both carry: its
+// offset in each and its width in bytes.
+struct ZipHeaderField {
+  size_t local;
+  size_t central;
+  int width;
+};
+constexpr ZipHeaderField kZipMethod{8, 10, 2};
+constexpr ZipHeaderField kZipCompressedSize{18, 20, 4};
+constexpr ZipHeaderField kZipUncompressedSize{22, 24, 4};
+
+// Writes the value into the field of both headers of the entry, as a damaged
+// or hostile archive would carry it.
+void SetZipHeaderField(std::string& zip, const ZipHeaderPair& entry, ZipHeaderField field, uint32_t value);
 
 }  // namespace TabuloTest

@@ -220,7 +220,12 @@ CT_f* CT_c::CreateF(int32_t slot) {
   return raw;
 }
 
-void CT_c::ClearValue(const CXlsxCellValue* value) { ClearValueIn(value, GetSheetData()); }
+void CT_c::ClearValue(const CXlsxCellValue* value) {
+  CT_sheetData* sheetData = GetSheetData();
+  const bool hadData = sheetData && HoldsData();
+  ClearValueIn(value, sheetData);
+  if (hadData && !HoldsData()) sheetData->NoteCellLost(m_nCol, m_nRow, false);
+}
 
 void CT_c::ClearValueIn(const CXlsxCellValue* value, CT_sheetData* sheetData) {
   if (!value || value->m_nType == kCellValueEmpty) return;
@@ -254,33 +259,44 @@ int32_t CT_c::SetCellValue(const CXlsxCellValue* value) {
 }
 
 int32_t CT_c::SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetData* sheetData) {
-  if (!value || !KnownType(value->m_nType)) return 0;
-  const int32_t type = value->m_nType;
-  // Refusals come first, so that a refused write leaves the cell as it was.
-  if (type == kCellValueDouble && !std::isfinite(value->m_dValue)) return 0;
-  if (type == kCellValueFormulaNumber && !value->m_bNoResult && !std::isfinite(value->m_dValue)) return 0;
   int32_t sharedIndex = -1;
+  if (!AcceptsValue(value, sheetData, sharedIndex)) return 0;
+  StoreValue(*value, row, sheetData, sharedIndex);
+  return 1;
+}
+
+bool CT_c::AcceptsValue(const CXlsxCellValue* value, CT_sheetData* sheetData, int32_t& sharedIndex) {
+  sharedIndex = -1;
+  if (!value || !KnownType(value->m_nType)) return false;
+  const int32_t type = value->m_nType;
+  if (type == kCellValueDouble && !std::isfinite(value->m_dValue)) return false;
+  if (type == kCellValueFormulaNumber && !value->m_bNoResult && !std::isfinite(value->m_dValue)) return false;
   if (type == kCellValueString) {
     CXlsxBookData* book = sheetData ? sheetData->GetBook() : nullptr;
-    if (!book) return 0;
+    if (!book) return false;
     sharedIndex = book->GetSharedStringIndex(value->m_strValue);
-    if (sharedIndex < 0) return 0;
+    if (sharedIndex < 0) return false;
   }
+  return true;
+}
+
+void CT_c::StoreValue(const CXlsxCellValue& value, CT_row* row, CT_sheetData* sheetData, int32_t sharedIndex) {
+  const int32_t type = value.m_nType;
   const bool hadData = HoldsData();
 
-  ClearValueIn(value, sheetData);
+  ClearValueIn(&value, sheetData);
 
   // Style.
   if (!HasStyleText()) {
-    int32_t candidate = value->m_nXfNo;
+    int32_t candidate = value.m_nXfNo;
     if (candidate < 0 && row && !row->GetS().empty()) candidate = LenientInt(row->GetS());
     if (candidate < 0 && sheetData) {
       if (CXlsxSheetData* sheet = sheetData->GetSheetModel()) candidate = sheet->GetColXfNo(m_nCol);
     }
     if (candidate >= 0) SetStyle(candidate);
-  } else if (value->m_nXfNo >= 0) {
-    SetStyle(value->m_nXfNo);
-  } else if (type == kCellValueEmpty && value->m_nXfNo == -1) {
+  } else if (value.m_nXfNo >= 0) {
+    SetStyle(value.m_nXfNo);
+  } else if (type == kCellValueEmpty && value.m_nXfNo == -1) {
     ClearStyle();
   }
 
@@ -288,13 +304,13 @@ int32_t CT_c::SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetD
   switch (type) {
     case kCellValueInt:
       m_bNative = 1;
-      m_nNative = value->m_nValue;
+      m_nNative = value.m_nValue;
       break;
     case kCellValueInt64:
-      SetNumberText(IntToText(value->m_llValue));
+      SetNumberText(IntToText(value.m_llValue));
       break;
     case kCellValueDouble:
-      SetNumberValue(value->m_dValue);
+      SetNumberValue(value.m_dValue);
       break;
     case kCellValueString:
       SetT("s");
@@ -304,17 +320,17 @@ int32_t CT_c::SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetD
     case kCellValueFormulaNumber:
     case kCellValueFormulaText: {
       CT_f* f = CreateF();
-      f->SetText(value->m_strValue);
+      f->SetText(value.m_strValue);
       f->AnalysString();
-      if (!value->m_bNoResult) {
-        CreateV()->SetText(type == kCellValueFormulaNumber ? dblToBstr(value->m_dValue) : value->m_strResult);
+      if (!value.m_bNoResult) {
+        CreateV()->SetText(type == kCellValueFormulaNumber ? dblToBstr(value.m_dValue) : value.m_strResult);
       }
       if (type == kCellValueFormulaText) SetT("str");
       break;
     }
     case kCellValueDate:
       SetT("d");
-      CreateV()->SetText(value->m_strValue);
+      CreateV()->SetText(value.m_strValue);
       break;
     default:  // 1: no value change; 11: cleared above
       break;
@@ -325,7 +341,6 @@ int32_t CT_c::SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetD
     if (hadData && !hasData) sheetData->NoteCellLost(m_nCol, m_nRow, false);
     else if (hasData && !hadData) sheetData->NoteCell(m_nCol, m_nRow, true);
   }
-  return 1;
 }
 
 }  // namespace Tabulo

@@ -25,62 +25,17 @@ void SetColSpan(CT_col& col, int32_t first, int32_t last) {
   col.SetModify();
 }
 
-// The text member of a column range that holds a known attribute, or null.
-std::optional<std::string>* ColMember(CT_col& col, std::string_view name) {
-  struct Known {
-    std::string_view name;
-    std::optional<std::string> CT_col::*member;
-  };
-  static constexpr Known known[] = {
-      {"bestFit", &CT_col::m_strBestFit},     {"collapsed", &CT_col::m_strCollapsed},
-      {"customWidth", &CT_col::m_strCustomWidth}, {"hidden", &CT_col::m_strHidden},
-      {"max", &CT_col::m_strMax},             {"min", &CT_col::m_strMin},
-      {"outlineLevel", &CT_col::m_strOutlineLevel}, {"phonetic", &CT_col::m_strPhonetic},
-      {"style", &CT_col::m_strStyle},         {"width", &CT_col::m_strWidth}};
-  for (const Known& k : known) {
-    if (k.name == name) return &(col.*k.member);
-  }
-  return nullptr;
-}
-
-// A copy of a column range: every attribute at its current text, the known
-// ones bound to the copy's members, in the source's order. Column ranges
-// have no children.
+// A copy of a column range (CT_col::CopyFrom: every attribute, the known
+// ones bound to the copy's members, and every child), parent the list.
 std::unique_ptr<CT_col> CopyCol(const CT_col& source, CXlsxBase* parent) {
   auto copy = std::make_unique<CT_col>();
-  copy->SetParent(parent, "col");
-  for (const CXlsxBaseAttr& attr : source.Attributes()) {
-    if (std::optional<std::string>* member = ColMember(*copy, attr.strName)) {
-      if (attr.member.IsBound() && attr.CurrentValue().empty()) continue;  // not written at the source
-      copy->BindAttribute(attr.strName, attr.CurrentValue(), *member);
-    } else {
-      copy->AddAttribute(attr.strName, attr.CurrentValue());
-    }
-  }
-  copy->m_nFirstCol = source.m_nFirstCol;
-  copy->m_nLastCol = source.m_nLastCol;
+  copy->CopyFrom(&source);
+  copy->SetParent(parent);
   copy->SetModify();
   return copy;
 }
 
 bool HasText(const std::optional<std::string>& text) { return text && !text->empty(); }
-
-CT_row* FindOrCreateRow(CT_sheetData& sheetData, int32_t index) {
-  CT_row key;
-  key.m_nRow = index;
-  const int32_t found = sheetData.SearchMainChild(&key, 0);
-  if (found >= 0) return sheetData.GetRowAt(found);
-  auto row = std::make_unique<CT_row>();
-  row->SetParent(&sheetData, "row");
-  row->m_nRow = index;
-  CT_row::CTexts& texts = row->EditTexts();
-  texts.r = IntToText(static_cast<int64_t>(index) + 1);
-  row->AddAttribute("r", texts.r, &texts.r);
-  CT_row* raw = row.get();
-  sheetData.InsertMainChildSorted(std::move(row));
-  raw->SetModify();
-  return raw;
-}
 
 }  // namespace
 
@@ -292,7 +247,7 @@ int32_t CT_colBreaks::SetBrk(int32_t position, int32_t bDeleteThisData) {
 
 int32_t CT_sheetData::SetRowHeight(int32_t row, double height) {
   if (!(height >= 0.0) || !std::isfinite(height) || row < 0 || row > kSheetLastRow) return 0;
-  CT_row* r = FindOrCreateRow(*this, row);
+  CT_row* r = GetRow(row, 1);
   if (!r) return 0;
   CT_row::CTexts& texts = r->EditTexts();
   if (height != 0.0 && !texts.hidden.empty()) {

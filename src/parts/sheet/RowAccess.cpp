@@ -3,6 +3,7 @@
 // used area.
 #include <algorithm>
 
+#include "framework/CellAddress.h"
 #include "framework/TextUtil.h"
 #include "model/Cells.h"
 #include "parts/sheet/CellValue.h"
@@ -59,19 +60,37 @@ CT_c* CT_row::CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::u
   static const std::string* const kCellName = InternXlsxName("c");
   cell->SetParentInterned(this, kCellName);
   cell->SetPosition(x, m_nRow);
+  if (insert) return InsertCellIn(std::move(cell), sheetData);
+  // A copied formula is analysed again now that it knows its worksheet; its
+  // chain entry waits until the cell is placed.
   CT_c* raw = cell.get();
-  if (insert) {
-    const int32_t n = GetCellCount();
-    if (n == 0 || GetCellAt(n - 1)->m_nCol < x) MainChildren().push_back(std::move(cell));
-    else InsertMainChildSorted(std::move(cell));
-    if (sheetData) sheetData->NoteCell(x, m_nRow, raw->HoldsData());
-  } else {
-    *detached = std::move(cell);
-  }
-  // A copied formula is analysed again now that it knows its worksheet.
   if (CT_f* f = raw->GetF()) f->AnalysString();
-  if (source && source->GetF() && sheetData) {
-    if (CXlsxBookData* book = sheetData->GetBook()) book->SetCalcChainCell(x, m_nRow, sheetData->GetSheetId(), 0, raw);
+  *detached = std::move(cell);
+  SetModify();
+  return raw;
+}
+
+CT_c* CT_row::InsertCell(std::unique_ptr<CT_c> cell) { return InsertCellIn(std::move(cell), GetSheetData()); }
+
+CT_c* CT_row::InsertCellIn(std::unique_ptr<CT_c> cell, CT_sheetData* sheetData) {
+  if (!cell || cell->m_nCol < 0 || cell->m_nCol > kSheetLastColumn) return nullptr;
+  const int32_t x = cell->m_nCol;
+  if (FindCell(x, 0) >= 0) DeleteCell(x);
+  if (cell->GetParent() != this) cell->SetParent(this);
+  if (cell->m_nRow != m_nRow) cell->SetPosition(x, m_nRow);
+  CT_c* raw = cell.get();
+  const int32_t n = GetCellCount();
+  if (n == 0 || GetCellAt(n - 1)->m_nCol < x) MainChildren().push_back(std::move(cell));
+  else InsertMainChildSorted(std::move(cell));
+  if (sheetData) sheetData->NoteCell(x, m_nRow, raw->HoldsData());
+  if (CT_f* f = raw->GetF()) {
+    // Analysed again now that it knows its worksheet (a pending reference
+    // change reaches the text first).
+    if (f->HasPendingChange()) f->FlashString();
+    f->AnalysString();
+    if (sheetData) {
+      if (CXlsxBookData* book = sheetData->GetBook()) book->SetCalcChainCell(x, m_nRow, sheetData->GetSheetId(), 0, raw);
+    }
   }
   SetModify();
   return raw;
@@ -90,14 +109,17 @@ int32_t CT_row::DeleteCell(int32_t x) {
 }
 
 int32_t CT_row::WriteValue(int32_t x, const CXlsxCellValue* value) {
-  return WriteValueIn(x, value, GetSheetData());
+  CT_sheetData* sheetData = GetSheetData();
+  int32_t sharedIndex = -1;
+  if (!CT_c::AcceptsValue(value, sheetData, sharedIndex)) return 0;
+  WriteValueIn(x, *value, sheetData, sharedIndex);
+  return 1;
 }
 
-int32_t CT_row::WriteValueIn(int32_t x, const CXlsxCellValue* value, CT_sheetData* sheetData) {
-  if (!value) return 0;
+void CT_row::WriteValueIn(int32_t x, const CXlsxCellValue& value, CT_sheetData* sheetData, int32_t sharedIndex) {
   const int32_t index = FindCell(x, 0);
   CT_c* cell = index >= 0 ? GetCellAt(index) : CreateCellIn(x, nullptr, 1, nullptr, sheetData);
-  return cell ? cell->SetCellValueIn(value, this, sheetData) : 0;
+  if (cell) cell->StoreValue(value, this, sheetData, sharedIndex);
 }
 
 // --- CT_sheetData: rows ---------------------------------------------------------------------
@@ -176,10 +198,12 @@ int32_t CT_sheetData::DeleteRow(int32_t y) {
 }
 
 int32_t CT_sheetData::WriteValue(int32_t x, int32_t y, const CXlsxCellValue* value) {
-  if (!value) return 0;
+  // A record the cell would refuse makes no row or cell.
+  int32_t sharedIndex = -1;
+  if (!CT_c::AcceptsValue(value, this, sharedIndex)) return 0;
   CT_row* row = GetRow(y, 1);
   if (!row) return 0;
-  row->WriteValueIn(x, value, this);
+  row->WriteValueIn(x, *value, this, sharedIndex);
   return 1;
 }
 

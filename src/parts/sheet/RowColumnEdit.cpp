@@ -192,9 +192,35 @@ int32_t CT_definedNames::AdjustRef(int32_t x, int32_t y, int32_t columnCount, in
 
 // --- CT_row -------------------------------------------------------------------------
 
-int32_t CT_row::InsertColumns(int32_t column, int32_t count) {
+namespace {
+
+// Adds (deleteFlag 0) or removes the chain entries of the formula cells at
+// positions first..end-1 of the row, at the cells' current places.
+void SetChainEntries(CT_sheetData* sheetData, CT_row& row, int32_t first, int32_t end, int32_t deleteFlag) {
+  CXlsxBookData* book = sheetData ? sheetData->GetBook() : nullptr;
+  if (!book) return;
+  const int32_t sheetId = sheetData->GetSheetId();
+  for (int32_t i = first; i < end && i < row.GetCellCount(); ++i) {
+    CT_c* cell = row.GetCellAt(i);
+    if (cell->GetF()) book->SetCalcChainCell(cell->m_nCol, cell->m_nRow, sheetId, deleteFlag, deleteFlag ? nullptr : cell);
+  }
+}
+
+}  // namespace
+
+int32_t CT_row::InsertColumns(int32_t column, int32_t count) { return InsertColumnsIn(column, count, true); }
+
+int32_t CT_row::DeleteColumns(int32_t column, int32_t count, int32_t shift) {
+  return DeleteColumnsIn(column, count, shift, true);
+}
+
+int32_t CT_row::InsertColumnsIn(int32_t column, int32_t count, bool keepChain) {
   const int32_t first = FirstCellFrom(*this, column);
   if (first >= GetCellCount()) return 0;
+  CT_sheetData* sheetData = GetSheetData();
+  // Every cell from the first on moves or goes: their entries leave first
+  // and those that stay come back at their new places.
+  if (keepChain) SetChainEntries(sheetData, *this, first, GetCellCount(), 1);
   for (int32_t i = first; i < GetCellCount(); ++i) {
     CT_c* cell = GetCellAt(i);
     if (static_cast<int64_t>(cell->m_nCol) + count > kSheetLastColumn) {
@@ -203,23 +229,31 @@ int32_t CT_row::InsertColumns(int32_t column, int32_t count) {
     }
     SetCellPosition(*cell, cell->m_nCol + count, m_nRow);
   }
+  if (keepChain) SetChainEntries(sheetData, *this, first, GetCellCount(), 0);
+  if (sheetData) sheetData->InvalidateLastPos();
   SetModify();
   return 1;
 }
 
-int32_t CT_row::DeleteColumns(int32_t column, int32_t count, int32_t shift) {
+int32_t CT_row::DeleteColumnsIn(int32_t column, int32_t count, int32_t shift, bool keepChain) {
   const int32_t first = FirstCellFrom(*this, column);
   if (first >= GetCellCount()) return 0;
+  CT_sheetData* sheetData = GetSheetData();
   const int64_t end = static_cast<int64_t>(column) + count;
   int32_t last = first;
   while (last < GetCellCount() && GetCellAt(last)->m_nCol < end) ++last;
+  // The cells that go lose their entries, and with shift those that move
+  // have them again at their new places.
+  if (keepChain) SetChainEntries(sheetData, *this, first, shift ? GetCellCount() : last, 1);
   DeleteMainChildren(first, last - first);
   if (shift) {
     for (int32_t i = first; i < GetCellCount(); ++i) {
       CT_c* cell = GetCellAt(i);
       SetCellPosition(*cell, cell->m_nCol - count, m_nRow);
     }
+    if (keepChain) SetChainEntries(sheetData, *this, first, GetCellCount(), 0);
   }
+  if (sheetData) sheetData->InvalidateLastPos();
   SetModify();
   return 1;
 }
@@ -292,7 +326,7 @@ int32_t CT_sheetData::ColumnInsert(int32_t column, int32_t count, const CSheetEd
     links.pBook->DeleteCalcChainRange(links.pWorksheet, offFrom, 0, kSheetLastColumn, kSheetLastRow);
   if (links.pBook) links.pBook->ShiftFormulaRefs(column, 0, 0, 0, count, 0, links.pWorksheet);
   RunAdjusters(links, column, 0, 0, 0, count, 0);
-  for (int32_t i = GetRowCount() - 1; i >= 0; --i) GetRowAt(i)->InsertColumns(column, count);
+  for (int32_t i = GetRowCount() - 1; i >= 0; --i) GetRowAt(i)->InsertColumnsIn(column, count, false);
   if (links.pCols) links.pCols->ColumnInsert(column, count);
   InvalidateLastPos();  // cells moved or went without the extent's notes
   SetModify();
@@ -309,7 +343,7 @@ int32_t CT_sheetData::ColumnDelete(int32_t column, int32_t count, int32_t shift,
     if (links.pBook) links.pBook->ShiftFormulaRefs(column, 0, 0, 0, -width, 0, links.pWorksheet);
     RunAdjusters(links, column, 0, width, 0, 0, 0);
   }
-  for (int32_t i = GetRowCount() - 1; i >= 0; --i) GetRowAt(i)->DeleteColumns(column, width, shift);
+  for (int32_t i = GetRowCount() - 1; i >= 0; --i) GetRowAt(i)->DeleteColumnsIn(column, width, shift, false);
   if (links.pCols) links.pCols->ColumnDelete(column, width, shift);
   InvalidateLastPos();  // cells moved or went without the extent's notes
   SetModify();

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <limits>
 
-#include "framework/ElementReading.h"
 #include "framework/CellAddress.h"
+#include "framework/DirectTextWriter.h"
+#include "framework/ElementReading.h"
 #include "framework/TextUtil.h"
+#include "package/XlsxZip.h"
 #include "parts/sheet/StreamRead.h"
 
 namespace Tabulo {
@@ -25,29 +27,6 @@ std::string RunText(const CXlsxBase& run) {
 }
 
 }  // namespace
-
-// --- CT_t ------------------------------------------------------------------------
-
-CT_t::CT_t(const CXlsxNode* node, CXlsxBase* parent) {
-  SetParent(parent);
-  GetElementData(node);
-}
-
-CT_t::CT_t(COrvXml& reader, CXlsxBase* parent) {
-  SetParent(parent);
-  ReadText(reader);
-}
-
-int32_t CT_t::GetElementData(const CXlsxNode* node) {
-  if (!node) return 0;
-  SetNameFromNode(node);
-  return ForEachAttribute(*this, node, Unbound);
-}
-
-int32_t CT_t::ReadText(COrvXml& reader) {
-  ReadTextGeneric(*this, reader);
-  return 1;
-}
 
 // --- CT_phoneticPr ------------------------------------------------------------------
 
@@ -524,6 +503,13 @@ int32_t CT_sst::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
     if (si.AppendChild(t) != kDomOk || into->AppendChild(si) != kDomOk) return 0;
   }
   return 1;
+}
+
+int32_t CT_sst::SaveXml(CXmlsEntry& entry, COrvXml& reader) {
+  if (!m_bModified) return 1;
+  RefreshCounts();
+  reader.SetAppendRecord(std::make_unique<CXlsxSstAppendRecord>(&m_index, static_cast<size_t>(GetItemCount())));
+  return SaveXmlText(*this, entry.GetTempDirectory(), reader) ? 1 : 0;
 }
 
 }  // namespace Tabulo

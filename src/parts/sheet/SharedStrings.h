@@ -1,7 +1,7 @@
 // The shared strings part ("sst"): its items (CT_si) with their text
-// (CT_t), phonetic runs (CT_rPh) and phonetic properties (CT_phoneticPr),
-// and the text index (CS_sst) through which the book finds the position of
-// a text and adds new texts.
+// (CT_t, drawing/Text.h, with the runs), phonetic runs (CT_rPh) and phonetic
+// properties (CT_phoneticPr), and the text index (CS_sst) through which the
+// book finds the position of a text and adds new texts.
 //
 // Items are the main children of the root in document order: position i is
 // item i. A text added through the index exists only as an index entry
@@ -20,21 +20,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "drawing/Text.h"
 #include "framework/OrvXml.h"
 #include "framework/XlsxBase.h"
 
 namespace Tabulo {
 
-// A text element "t": its text is the element's text; its attributes
-// (xml:space among them) are carried unbound.
-class CT_t : public CXlsxBase {
- public:
-  CT_t() = default;
-  CT_t(const CXlsxNode* node, CXlsxBase* parent);
-  CT_t(COrvXml& reader, CXlsxBase* parent);
-  int32_t GetElementData(const CXlsxNode* node) override;
-  int32_t ReadText(COrvXml& reader);
-};
+class CXmlsEntry;
 
 // Phonetic properties of an item or of a worksheet.
 class CT_phoneticPr : public CXlsxBase {
@@ -188,6 +180,12 @@ class CT_sst : public CXlsxBase {
   // counts refreshed, the root's children replaced by every item and then
   // every text added since.
   int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
+  // The text writer: 1 and nothing written when not modified; else the
+  // counts refreshed, the reader given the append record of the texts added
+  // to the index after the items, and the tree written as text (every item,
+  // then those texts) into a temporary file that the reader holds. 1 when
+  // that file is complete, else 0.
+  int32_t SaveXml(CXmlsEntry& entry, COrvXml& reader);
   // Items by the text of their t elements; an item without t text last.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
 

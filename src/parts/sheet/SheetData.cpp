@@ -854,6 +854,7 @@ bool CT_sheetData::ReadRows() {
     }
   }
   if (!found) {
+    reader.ReleaseText();
     m_pReader = nullptr;
     return false;
   }
@@ -866,14 +867,15 @@ bool CT_sheetData::ReadRows() {
     else AddChildFromText(*this, reader);
   });
   m_pReader = nullptr;
-  if (reader.Failed()) {
+  const bool failed = reader.Failed();
+  reader.ReleaseText();
+  if (failed) {
     // The text ended the reading part way: nothing of it is kept.
     DeleteAll();
     m_nLastRow = -1;
     return false;
   }
   Normalize();
-  reader.ReleaseText();
   return true;
 }
 

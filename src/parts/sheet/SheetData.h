@@ -213,6 +213,7 @@ class CT_c : public CXlsxBase {
 
  private:
   friend class CT_row;
+  friend class CT_sheetData;
   struct CTexts {
     std::string r;
     std::string s;
@@ -247,6 +248,16 @@ class CT_c : public CXlsxBase {
   // cell already known (either may be null), as the write path has them.
   int32_t SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetData* sheetData);
   void ClearValueIn(const CXlsxCellValue* value, CT_sheetData* sheetData);
+  // The refusals of SetCellValue, checked before anything changes, so that
+  // the writers can make no row or cell for a record the cell would refuse:
+  // false for a null record, an unknown type code, a number that is not
+  // finite, or a string whose shared-string position cannot be had (the
+  // position of a string is handed back; a new text is added to the shared
+  // strings then).
+  static bool AcceptsValue(const CXlsxCellValue* value, CT_sheetData* sheetData, int32_t& sharedIndex);
+  // SetCellValue of a record AcceptsValue took, with the shared-string
+  // position it gave.
+  void StoreValue(const CXlsxCellValue& value, CT_row* row, CT_sheetData* sheetData, int32_t sharedIndex);
   // True when r, s and t can be kept in the fields (pending, or no entries).
   bool CanKeepInFields() const;
   // The block as it stands (made when absent), without making pending
@@ -301,14 +312,23 @@ class CT_row : public CXlsxBase {
   // non-zero, else null.
   CT_c* GetCell(int32_t x, int32_t create);
   // A new cell of column x in this row, copied from the source when given,
-  // inserted at its sorted place when insert is non-zero (else the caller
-  // owns it: it is handed back through `detached`, when given). A copied
-  // formula gets its calculation-chain entry.
+  // inserted at its sorted place when insert is non-zero (InsertCell; a
+  // cell already at column x is replaced). Else the caller owns it: it is
+  // handed back through `detached`, when given, and gets no chain entry
+  // until it is placed with InsertCell.
   CT_c* CreateCell(int32_t x, const CT_c* source, int32_t insert,
                    std::unique_ptr<CT_c>* detached = nullptr);
+  // Places a cell the caller owns (one CreateCell handed back) at its
+  // column in this row: it becomes the row's child at this row's index,
+  // replacing a cell already at that column (DeleteCell), the used extent
+  // notes it and a formula is analysed anew and gets its calculation-chain
+  // entry. The cell, or null (and the cell dropped) for a null cell or a
+  // column outside the sheet.
+  CT_c* InsertCell(std::unique_ptr<CT_c> cell);
   // Deletes the cell of column x (its chain entry first); 1, or 0 when none.
   int32_t DeleteCell(int32_t x);
-  // GetCell with create, then SetCellValue; 0 for a null record.
+  // GetCell with create, then SetCellValue; 0 for a null record. A record
+  // the cell would refuse makes no cell.
   int32_t WriteValue(int32_t x, const CXlsxCellValue* value);
 
   // --- block copy (BlockCopy.cpp) ----------------------------------------
@@ -318,6 +338,10 @@ class CT_row : public CXlsxBase {
   int32_t GetCellCount() const { return GetMainChildCount(); }
 
   // --- column edits (RowColumnEdit.cpp) ---
+  // Both keep the used extent of the sheet data and the calculation chain in
+  // step: a formula cell that goes loses its entry, one that moves has it
+  // at its new place. Formula references are left alone (the sheet data's
+  // column edits move them).
   // count columns inserted at column: the cells at or after it move right,
   // those pushed past column 16383 are deleted. 1; 0 when the row has no
   // cell at or after the column.
@@ -370,11 +394,18 @@ class CT_row : public CXlsxBase {
   uint8_t m_nHas = 0;  // kHasR, kHasSpans of a row with pending attributes
   std::unique_ptr<CTexts> m_pTexts;
   bool BindKnown(std::string_view name, std::string_view value);
-  // CreateCell and WriteValue with the sheet data that holds the row
-  // already known (may be null).
+  // CreateCell, InsertCell and WriteValue with the sheet data that holds the
+  // row already known (may be null); WriteValueIn takes a record
+  // CT_c::AcceptsValue accepted, with the shared-string position it gave.
   CT_c* CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::unique_ptr<CT_c>* detached,
                      CT_sheetData* sheetData);
-  int32_t WriteValueIn(int32_t x, const CXlsxCellValue* value, CT_sheetData* sheetData);
+  CT_c* InsertCellIn(std::unique_ptr<CT_c> cell, CT_sheetData* sheetData);
+  void WriteValueIn(int32_t x, const CXlsxCellValue& value, CT_sheetData* sheetData, int32_t sharedIndex);
+  // The column edits; with keepChain the calculation-chain entries of the
+  // formula cells that move or go follow them (the sheet data's edits leave
+  // that to the book, which moves the whole sheet's entries).
+  int32_t InsertColumnsIn(int32_t column, int32_t count, bool keepChain);
+  int32_t DeleteColumnsIn(int32_t column, int32_t count, int32_t shift, bool keepChain);
   // Gives a cell its position: from r, or after the previous cell.
   void PlaceCell(CT_c& cell, bool fromR);
 };
@@ -401,9 +432,10 @@ class CT_sheetData : public CXlsxBase {
   // Keeps the reader, names the element "sheetData", then ReadRows.
   int32_t ReadText(COrvXml& reader);
   // False without a kept reader, or when the text holds no "sheetData"
-  // start tag (nothing is read then), or when the reading failed part way
-  // (COrvXml::Failed; what was read is deleted). Otherwise reads the rows,
-  // releases the reader's text and forgets the reader.
+  // start tag (nothing is read then), or when the reading ended part way
+  // (COrvXml::Failed; what was read is deleted). Otherwise reads the rows.
+  // Either way the kept reader's text is released and the reader
+  // forgotten.
   bool ReadRows();
   // Rows by row index.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
@@ -433,8 +465,8 @@ class CT_sheetData : public CXlsxBase {
   int32_t ColumnDelete(int32_t column, int32_t count, int32_t shift, const CSheetEditLinks& links);
 
   // --- row heights (ColumnOps.cpp) ---
-  // Height in points of row 0..1048575 (the row created when missing): "ht"
-  // and "customHeight" "1"; a non-zero height unhides the row. 1, or 0 for
+  // Height in points of row 0..1048575 (the row made by NewRow when
+  // missing): "ht" and "customHeight" "1"; a non-zero height unhides the row. 1, or 0 for
   // a negative or non-finite height or a row outside the sheet.
   int32_t SetRowHeight(int32_t row, double height);
 
@@ -456,7 +488,8 @@ class CT_sheetData : public CXlsxBase {
   // Deletes row y with its cells (their chain entries first); 1, or 0.
   int32_t DeleteRow(int32_t y);
   // Writes the record into the cell (x, y), making row and cell; 1, or 0
-  // when the row cannot be had or the record is null.
+  // when the row cannot be had or the cell refuses the record
+  // (CT_c::SetCellValue), in which case no row or cell is made.
   int32_t WriteValue(int32_t x, int32_t y, const CXlsxCellValue* value);
   // The cell (x, y) or null; creates nothing.
   CT_c* SelectCell(int32_t x, int32_t y) const;

@@ -399,8 +399,53 @@ TEST(CellValueWrite, RefusedWritesLeaveTheCellAsItWas) {
   // A sheet data outside any worksheet has no shared strings either.
   CT_sheetData alone;
   alone.SetParent(nullptr, "sheetData");
-  EXPECT_EQ(alone.WriteValue(0, 0, &text), 1);
-  EXPECT_FALSE(alone.SelectCell(0, 0)->HoldsData());
+  EXPECT_EQ(alone.WriteValue(0, 0, &text), 0);
+  EXPECT_EQ(alone.GetRowCount(), 0);
+}
+
+// A record the cell would refuse, written where no cell is, makes no row and
+// no cell, through the sheet data and through a row, and the kept extent
+// stays as it was.
+TEST(CellValueWrite, RefusedWritesMakeNoRowOrCell) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    CXlsxCellValue value;
+    bool noSharedStrings;
+  } cases[] = {
+      {"NaN", Number(nan), false},
+      {"infinity", Number(inf), false},
+      {"minus infinity", Number(-inf), false},
+      {"formula with a NaN result", Formula("A1", nan), false},
+      {"unknown type code", Value(3), false},
+      {"no shared-string position", Text("lost"), true},
+  };
+  for (const auto& k : cases) {
+    TestBook book;
+    book.failSharedStrings = k.noSharedStrings;
+    TestWorksheet ws(&book);
+    CT_sheetData& sd = *ws.sheetData;
+    const CXlsxCellValue start = Number(1);
+    ASSERT_EQ(sd.WriteValue(1, 1, &start), 1);
+    ASSERT_NE(sd.GetRow(1, 0)->GetCell(2, 1), nullptr);  // an empty cell: the extents differ
+    int32_t allX = 0, allY = 0, dataX = 0, dataY = 0;
+    sd.GetLastPos(&allX, &allY, 0, 0);
+    sd.GetLastPos(&dataX, &dataY, 1, 0);
+    const std::string before = DomText(sd);
+
+    EXPECT_EQ(sd.WriteValue(5, 7, &k.value), 0) << k.what;
+    EXPECT_EQ(sd.GetRow(1, 0)->WriteValue(6, &k.value), 0) << k.what;
+    EXPECT_EQ(sd.GetRowCount(), 1) << k.what;
+    EXPECT_EQ(sd.GetRow(1, 0)->GetCellCount(), 2) << k.what;
+    EXPECT_EQ(DomText(sd), before) << k.what;
+    for (int32_t dataOnly : {0, 1}) {
+      int32_t x = -9, y = -9;
+      EXPECT_EQ(sd.GetLastPos(&x, &y, dataOnly, 0), 1);
+      EXPECT_EQ(x, dataOnly ? dataX : allX) << k.what;
+      EXPECT_EQ(y, dataOnly ? dataY : allY) << k.what;
+    }
+  }
 }
 
 TEST(CellValueWrite, FormulaMasterHandsItsGroupOnBeforeLosingIt) {

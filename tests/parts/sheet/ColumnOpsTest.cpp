@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "parts/sheet/CellValue.h"
 #include "parts/sheet/SheetData.h"
 #include "parts/sheet/SheetHarness.h"
 #include "parts/sheet/SheetSettings.h"
+#include "support/TestBook.h"
+#include "SheetTestUtil.h"
 
 namespace Tabulo {
 namespace {
@@ -69,6 +72,34 @@ TEST(ColumnOps, ColumnInsertDeleteAndClear) {
     EXPECT_EQ(result, 1) << c.what;
     EXPECT_EQ(Spans(*cols), c.spans) << c.what;
     EXPECT_TRUE(cols->IsModified()) << c.what;
+  }
+}
+
+// A range cut in pieces keeps in each piece everything the range carried:
+// unknown attributes and child elements.
+TEST(ColumnOps, PiecesOfARangeKeepItsChildren) {
+  const std::string range = "<col min=\"2\" max=\"9\" width=\"7\" foo=\"bar\"><ext a=\"1\"/></col>";
+  auto piece = [](int32_t min, int32_t max, const char* width, const char* more = "") {
+    return "<col min=\"" + std::to_string(min) + "\" max=\"" + std::to_string(max) + "\" width=\"" + width +
+           "\" foo=\"bar\"" + more + "><ext a=\"1\"/></col>";
+  };
+  const struct {
+    const char* what;
+    int32_t op;  // 0 clear a band, 1 set the width of one column
+    std::string cols;
+  } cases[] = {
+      {"clear splits", 0, piece(2, 4, "7") + piece(7, 9, "7")},
+      {"width of one column", 1, piece(2, 4, "7") + piece(5, 5, "20", " customWidth=\"1\"") + piece(6, 9, "7")},
+  };
+  for (const auto& c : cases) {
+    SheetHarness sheet;
+    ASSERT_TRUE(sheet.Load(SheetXml("<cols>" + range + "</cols>"))) << c.what;
+    auto* cols = sheet.Find<CT_cols>("cols");
+    ASSERT_NE(cols, nullptr);
+    if (c.op == 0) EXPECT_EQ(cols->ColumnDelete(4, 2, 0), 1);
+    else EXPECT_NE(cols->SetColWidth(4, 20), nullptr);
+    sheet.Save();
+    EXPECT_EQ(sheet.ChildXml("cols"), "<cols>" + c.cols + "</cols>") << c.what;
   }
 }
 
@@ -213,8 +244,35 @@ TEST(ColumnOps, RowHeight) {
   EXPECT_EQ(row->Texts().ht, "15.25");
   std::vector<std::string> names;
   for (const CXlsxBaseAttr& a : row->Attributes()) names.push_back(a.strName + "=" + std::string(a.CurrentValue()));
-  EXPECT_EQ(names, (std::vector<std::string>{"r=5", "ht=15.25", "customHeight=1"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"r=5", "spans=", "ht=15.25", "customHeight=1"}));
   EXPECT_TRUE(data.IsModified());
+}
+
+// A row the height makes is the row the cell writers make: its spans are
+// written from its cells.
+TEST(ColumnOps, RowMadeByItsHeightIsACommonRow) {
+  std::string texts[2];
+  for (int heightFirst = 0; heightFirst < 2; ++heightFirst) {
+    TabuloTest::TestBook book;
+    TabuloTest::TestWorksheet ws(&book);
+    CXlsxCellValue v;
+    v.m_nType = kCellValueInt;
+    v.m_nValue = 1;
+    if (heightFirst) {
+      ASSERT_EQ(ws.sheetData->SetRowHeight(2, 20), 1);
+    }
+    ASSERT_EQ(ws.sheetData->WriteValue(1, 2, &v), 1);
+    ASSERT_EQ(ws.sheetData->WriteValue(3, 2, &v), 1);
+    if (!heightFirst) {
+      ASSERT_EQ(ws.sheetData->SetRowHeight(2, 20), 1);
+    }
+    COrvXml out;
+    texts[heightFirst] = TabuloTest::WriteText(ws, out);
+    EXPECT_NE(texts[heightFirst].find("<row r=\"3\" spans=\"2:4\" ht=\"20\" customHeight=\"1\">"),
+              std::string::npos)
+        << texts[heightFirst];
+  }
+  EXPECT_EQ(texts[0], texts[1]);
 }
 
 }  // namespace

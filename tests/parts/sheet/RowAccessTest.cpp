@@ -2,10 +2,15 @@
 // the reading-order cursor and the extent of the used area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "framework/TextUtil.h"
+#include "parts/sheet/CalcChain.h"
 #include "parts/sheet/CellValue.h"
 #include "parts/sheet/SheetData.h"
 #include "parts/sheet/SheetSettings.h"
@@ -155,9 +160,11 @@ TEST(RowAccess, LastPositionOfTheUsedArea) {
   EXPECT_EQ(y, -1);
 }
 
-// The kept extent always equals a full scan, through writes, clears and
-// deletions in any order.
-TEST(RowAccess, LastPositionStaysCurrentThroughEdits) {
+// The kept extent always equals a full scan, and the calculation chain
+// lists exactly the formula cells at their places, through writes, clears,
+// deletions, column edits of single rows and cells placed after being made
+// detached, in any order.
+TEST(RowAccess, LastPositionAndChainStayCurrentThroughEdits) {
   TestBook book;
   TestWorksheet ws(&book);
   CT_sheetData& sd = *ws.sheetData;
@@ -172,33 +179,120 @@ TEST(RowAccess, LastPositionStaysCurrentThroughEdits) {
       sx = xOnly ? std::max(sx, c->m_nCol) : c->m_nCol;
     }
   };
+  // (cell, column, row) of every formula cell, and of every chain entry.
+  using Place = std::tuple<const CT_c*, int32_t, int32_t>;
+  auto formulaCells = [&] {
+    std::vector<Place> out;
+    sd.start(0, 0);
+    CT_c* c = nullptr;
+    while (sd.next(nullptr, nullptr, nullptr, &c)) {
+      if (c->GetF()) out.emplace_back(c, c->m_nCol, c->m_nRow);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto chainEntries = [&] {
+    std::vector<Place> out;
+    if (book.chain.root) {
+      for (const C2_c* entry : book.chain.root->Index()) out.emplace_back(entry->m_pCell, entry->m_nCol, entry->m_nRow);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  CXlsxCellValue formula;
+  formula.m_nType = kCellValueFormulaNumber;
+  formula.m_strValue = "1+1";
+  formula.m_dValue = 2;
+  CXlsxCellValue clear;
+  clear.m_nType = kCellValueClear;
   for (int step = 0; step < 3000; ++step) {
     const int32_t x = static_cast<int32_t>(random() % 12);
     const int32_t y = static_cast<int32_t>(random() % 12);
-    const int op = static_cast<int>(random() % 6);
+    const int op = static_cast<int>(random() % 11);
     CXlsxCellValue v = Num(step);
+    CT_row* row = sd.GetRow(y, 0);
+    CT_c* cell = sd.SelectCell(x, y);
     if (op == 0 || op == 1) {
       sd.WriteValue(x, y, &v);
     } else if (op == 2) {
-      v.m_nType = kCellValueClear;
-      sd.WriteValue(x, y, &v);
+      sd.WriteValue(x, y, &clear);
     } else if (op == 3) {
-      if (CT_row* row = sd.GetRow(y, 0)) row->DeleteCell(x);
+      if (row) row->DeleteCell(x);
     } else if (op == 4) {
       if (random() % 4 == 0) sd.DeleteRow(y);
-    } else {
+    } else if (op == 5) {
       sd.GetRow(y, 1)->GetCell(x, 1);
+    } else if (op == 6) {
+      sd.WriteValue(x, y, &formula);
+    } else if (op == 7) {
+      if (cell) cell->ClearValue(&clear);  // the cell stays, its value goes
+    } else if (op == 8) {
+      // Now and then far enough to push cells off the sheet.
+      const int32_t count = random() % 8 == 0 ? 16380 : static_cast<int32_t>(1 + random() % 3);
+      if (row) row->InsertColumns(x, count);
+    } else if (op == 9) {
+      if (row) row->DeleteColumns(x, static_cast<int32_t>(1 + random() % 3), static_cast<int32_t>(random() % 2));
+    } else {
+      // A copy made detached from a cell, then placed into a row (maybe
+      // another one, maybe over a cell that is there).
+      if (cell) {
+        std::unique_ptr<CT_c> detached;
+        row->CreateCell(static_cast<int32_t>(random() % 12), cell, 0, &detached);
+        sd.GetRow(static_cast<int32_t>(random() % 12), 1)->InsertCell(std::move(detached));
+      }
     }
     for (int32_t dataOnly = 0; dataOnly < 2; ++dataOnly) {
       for (int32_t xOnly = 0; xOnly < 2; ++xOnly) {
         int32_t ex = 0, ey = 0, gx = 0, gy = 0;
         scan(dataOnly, xOnly, ex, ey);
         sd.GetLastPos(&gx, &gy, dataOnly, xOnly);
-        ASSERT_EQ(gx, ex) << "step " << step << " dataOnly " << dataOnly << " xOnly " << xOnly;
-        ASSERT_EQ(gy, ey) << "step " << step;
+        ASSERT_EQ(gx, ex) << "step " << step << " op " << op << " dataOnly " << dataOnly << " xOnly " << xOnly;
+        ASSERT_EQ(gy, ey) << "step " << step << " op " << op;
       }
     }
+    ASSERT_EQ(chainEntries(), formulaCells()) << "step " << step << " op " << op;
   }
+}
+
+// A cell made detached gets no chain entry until it is placed; placed, it
+// takes this row's index and replaces a cell of its column.
+TEST(RowAccess, DetachedCellIsPlacedIntoARow) {
+  TestBook book;
+  TestWorksheet ws(&book);
+  CT_sheetData& sd = *ws.sheetData;
+  CXlsxCellValue f;
+  f.m_nType = kCellValueFormulaNumber;
+  f.m_strValue = "1+1";
+  f.m_dValue = 2;
+  ASSERT_EQ(sd.WriteValue(0, 0, &f), 1);
+  const CXlsxCellValue v = Num(5);
+  ASSERT_EQ(sd.WriteValue(3, 4, &v), 1);
+  std::unique_ptr<CT_c> detached;
+  CT_c* loose = sd.GetRow(0, 0)->CreateCell(3, sd.SelectCell(0, 0), 0, &detached);
+  ASSERT_EQ(loose, detached.get());
+  EXPECT_EQ(book.ChainCount(), 1);
+  EXPECT_EQ(sd.GetRow(4, 0)->InsertCell(std::move(detached)), loose);
+  EXPECT_EQ(sd.SelectCell(3, 4), loose);
+  EXPECT_EQ(loose->GetR(), "D5");
+  EXPECT_EQ(sd.GetRow(4, 0)->GetCellCount(), 1);
+  EXPECT_EQ(book.ChainCount(), 2);
+  EXPECT_EQ(sd.GetRow(4, 0)->InsertCell(nullptr), nullptr);
+  auto outside = std::make_unique<CT_c>();
+  EXPECT_EQ(sd.GetRow(4, 0)->InsertCell(std::move(outside)), nullptr);  // no column
+  EXPECT_EQ(Refs(sd), "[1: A1][5: D5]");
+  // Placed into a row above the last one, past the largest column: the
+  // extent follows.
+  int32_t x = 0, y = 0;
+  ASSERT_EQ(sd.GetLastPos(&x, &y, 1, 1), 1);
+  EXPECT_EQ(x, 3);
+  sd.GetRow(0, 0)->CreateCell(7, sd.SelectCell(3, 4), 0, &detached);
+  ASSERT_NE(sd.GetRow(0, 0)->InsertCell(std::move(detached)), nullptr);
+  for (int32_t dataOnly : {0, 1}) {
+    ASSERT_EQ(sd.GetLastPos(&x, &y, dataOnly, 1), 1);
+    EXPECT_EQ(x, 7) << dataOnly;
+    EXPECT_EQ(y, 4) << dataOnly;
+  }
+  EXPECT_EQ(book.ChainCount(), 3);
 }
 
 TEST(RowAccess, DeletedFormulaCellsLeaveTheChain) {

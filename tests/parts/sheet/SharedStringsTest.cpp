@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "package/XlsxZip.h"
 #include "parts/sheet/SharedStrings.h"
 #include "SheetTestUtil.h"
 #include "drawing/Text.h"
@@ -79,9 +80,12 @@ TEST(SharedStrings, FindAndAddTexts) {
     // Two added texts after the four items: uniqueCount 6, count 6 + 6.
     sst.SetModify();
     if (fromText) {
-      part.reader.SetAppendRecord(std::make_unique<CXlsxSstAppendRecord>(&sst.Index(), sst.GetItemCount()));
-      sst.RefreshCounts();  // the book's save does this before writing
-      std::string text = TabuloTest::WriteText(part);
+      // The part's text writer refreshes the counts and appends the added
+      // texts itself, as the document writer does.
+      CXmlsEntry entry;
+      ASSERT_EQ(sst.SaveXml(entry, part.reader), 1);
+      ASSERT_NE(part.reader.GetTemporaryFile(), nullptr);
+      std::string text = TabuloTest::ReadFileBytes(part.reader.GetTemporaryFile()->GetPath());
       EXPECT_NE(text.find(" count=\"12\" uniqueCount=\"6\">"), std::string::npos) << text;
       EXPECT_NE(text.find("</si><si><t>rich</t><phoneticPr fontId=\"2\"/></si><si><t>new</t><phoneticPr fontId=\"2\"/></si></sst>"),
                 std::string::npos)
@@ -95,6 +99,14 @@ TEST(SharedStrings, FindAndAddTexts) {
       EXPECT_NE(xml.find("<si><t>rich</t></si><si><t>new</t></si></sst>"), std::string::npos) << xml;
     }
   }
+}
+
+TEST(SharedStrings, TextWriterWritesNothingWhileUnmodified) {
+  ReadPart part;
+  ASSERT_TRUE(ReadSharedStrings(Sst(" count=\"3\" uniqueCount=\"1\"", "<si><t>a</t></si>"), true, part));
+  CXmlsEntry entry;
+  EXPECT_EQ(part.sst->SaveXml(entry, part.reader), 1);
+  EXPECT_EQ(part.reader.GetTemporaryFile(), nullptr);
 }
 
 TEST(SharedStrings, CountsAreReadWithSaturation) {
