@@ -101,11 +101,12 @@ std::string PartOf(const std::string& package, const std::string& name) {
   return "no " + name;
 }
 
-// Parts the streamed reader reads differently from the document reader
-// (a "<" inside an attribute value), or would write back changed (texts
-// with literal escapes before a CR, characters XML cannot carry), come out
-// well-formed, with every text, and the same on a second rewrite.
-TEST(RoundTripRewrite, PartsComeOutWellFormedAndStable) {
+// A worksheet and a shared strings part that the streamed reader reads
+// differently from the document reader (a "<" inside an attribute value),
+// or whose texts it would write back changed (literal escapes before a CR,
+// characters XML cannot carry), come out well-formed, with every text, and
+// the same on a second rewrite.
+TEST(RoundTripRewrite, RefusedAndEscapedTextsComeOutWellFormedAndStable) {
   const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
   struct Case {
     const char* what;
