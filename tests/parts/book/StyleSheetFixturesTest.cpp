@@ -120,31 +120,27 @@ TEST(StyleSheetFixtures, KeysBuiltByHandFindTheRecordsOfAFixture) {
   ASSERT_NE(part.root, nullptr);
   CT_styleSheet& s = *part.root;
 
-  CFontKey font;
-  font.name = "Calibri";
-  font.define.sz = 11;
-  font.define.family = 2;
-  font.define.scheme = ST_FontScheme::GetIndex("minor");
-  font.define.color.Set_theme(1);
+  CFontKey font{.name = "Calibri",
+                .define = {.family = 2,
+                           .scheme = ST_FontScheme::GetIndex("minor"),
+                           .sz = 11,
+                           .color = {.flags = kColorTheme, .theme = 1}}};
   EXPECT_EQ(s.GetFonts()->SearchFontNo(&font), 0);
 
-  CFillKey gray;
-  gray.patternType = ST_PatternType::GetIndex("gray125");
+  CFillKey gray{{.patternType = ST_PatternType::GetIndex("gray125")}};
   EXPECT_EQ(s.GetFills()->SearchFillNo(&gray), 1);
 
   CBorderKey border;
   EXPECT_EQ(s.GetBorders()->SearchBorderNo(&border), 0);
 
-  CXFKey xf;
-  xf.applyFlags = kXfApplyAlignment;
-  xf.alignment.horizontal = ST_HorizontalAlignment::GetIndex("center");
-  xf.alignment.vertical = ST_VerticalAlignment::GetIndex("top");
-  xf.alignment.textRotation = 255;
-  xf.alignment.indent = 1;
+  CXFKey xf{.applyFlags = kXfApplyAlignment,
+            .alignment = {.horizontal = ST_HorizontalAlignment::GetIndex("center"),
+                          .indent = 1,
+                          .textRotation = 255,
+                          .vertical = ST_VerticalAlignment::GetIndex("top")}};
   EXPECT_EQ(s.GetCellXfs()->SearchXfNo(&xf), 1);
 
-  CCellStyleKey normal;
-  normal.name = "Normal";
+  CCellStyleKey normal{.name = "Normal"};
   EXPECT_EQ(s.GetCellStyles()->SearchCellStyleNo(&normal), 0);
   EXPECT_FALSE(s.IsModified());
 }
