@@ -40,33 +40,24 @@ struct xml_attribute_struct;
 
 namespace Tabulo {
 
-// A handle to one node of a part document (element, text, comment, ...), or
-// the null handle. Copying it copies the handle; it stays valid while the
-// document holds the node.
-class CXmlNodeRef {
+// A handle to one node of a part document (element, text, comment, ...) or
+// to one attribute of an element (CXmlNodeRef, CXmlAttributeRef), or the
+// null handle. Copying it copies the handle; it stays valid while the
+// document holds what it points at.
+template <class Object>
+class CXmlRef {
  public:
-  CXmlNodeRef() = default;
-  explicit CXmlNodeRef(pugi::xml_node_struct* node) : m_node(node) {}
-  explicit operator bool() const { return m_node != nullptr; }
-  friend bool operator==(CXmlNodeRef, CXmlNodeRef) = default;
-  pugi::xml_node_struct* Raw() const { return m_node; }
+  CXmlRef() = default;
+  explicit CXmlRef(Object* object) : m_object(object) {}
+  explicit operator bool() const { return m_object != nullptr; }
+  friend bool operator==(CXmlRef, CXmlRef) = default;
+  Object* Raw() const { return m_object; }
 
  private:
-  pugi::xml_node_struct* m_node = nullptr;
+  Object* m_object = nullptr;
 };
-
-// A handle to one attribute of an element, or the null handle.
-class CXmlAttributeRef {
- public:
-  CXmlAttributeRef() = default;
-  explicit CXmlAttributeRef(pugi::xml_attribute_struct* attribute) : m_attribute(attribute) {}
-  explicit operator bool() const { return m_attribute != nullptr; }
-  friend bool operator==(CXmlAttributeRef, CXmlAttributeRef) = default;
-  pugi::xml_attribute_struct* Raw() const { return m_attribute; }
-
- private:
-  pugi::xml_attribute_struct* m_attribute = nullptr;
-};
+using CXmlNodeRef = CXmlRef<pugi::xml_node_struct>;
+using CXmlAttributeRef = CXmlRef<pugi::xml_attribute_struct>;
 
 // Status values of the wrappers.
 constexpr int32_t kDomOk = 0;
