@@ -59,6 +59,35 @@ bool DeclaresUtf8OrNothing(std::string_view declaration) {
   return EqualsIgnoreAsciiCase(declaration.substr(pos + 1, end - pos - 1), "UTF-8");
 }
 
+// A text already encoded with EscapeXString: markup characters as entity
+// references, malformed UTF-8 as U+FFFD, CR as "_x000D_".
+void AppendEncodedXmlText(std::string& out, std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x80) {
+      AppendUtf8(out, DecodeUtf8(text, pos));
+      continue;
+    }
+    switch (c) {
+      case '"': out += "&quot;"; break;
+      case '&': out += "&amp;"; break;
+      case '\'': out += "&apos;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\r': out += "_x000D_"; break;
+      default: out.push_back(static_cast<char>(c)); break;
+    }
+    ++pos;
+  }
+}
+
+bool NeedsControlEscaping(std::string_view text) {
+  for (char c : text) {
+    if (IsControlStart(static_cast<unsigned char>(c))) return true;
+  }
+  return false;
+}
+
 class CTextWriter {
  public:
   CTextWriter(COrvXml& reader, CXlsTemporaryFile& file) : m_reader(reader), m_file(file) {}
@@ -98,25 +127,11 @@ class CTextWriter {
     FlushScratch();
   }
 
-  // A text: EscapeXString (encode), then EscapeUtf8, with CR as "_x000D_"
-  // (spreadsheet applications write it so; a raw CR would read back as LF).
+  // A text, as AppendXmlText gives it.
   void PutText(std::string_view text) {
-    if (text.find('_') != std::string_view::npos || NeedsControlEscaping(text)) {
-      PutEncodedText(EscapeXString(text, true));
-    } else {
-      PutEncodedText(text);
-    }
-  }
-
-  // A text already encoded with EscapeXString.
-  void PutEncodedText(std::string_view text) {
-    size_t start = 0;
-    for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', start)) {
-      Put(m_reader.EscapeUtf8(text.substr(start, cr - start)));
-      Put("_x000D_");
-      start = cr + 1;
-    }
-    Put(m_reader.EscapeUtf8(text.substr(start)));
+    m_text.clear();
+    AppendXmlText(m_text, text);
+    Put(m_text);
   }
 
   void Element(CXlsxBase& element, int32_t depth) {
@@ -126,13 +141,12 @@ class CTextWriter {
       m_ok = false;
       return;
     }
-    if (depth == 3 && name == "c") {
-      // A cell that writes itself from its fields: one piece.
-      m_attributes.clear();
-      if (element.AppendWholeElement(m_attributes)) {
-        Put(m_attributes);
-        return;
-      }
+    element.RefreshBeforeWrite();
+    // An element that writes itself from its fields: one piece.
+    m_attributes.clear();
+    if (element.AppendWholeElement(m_attributes)) {
+      Put(m_attributes);
+      return;
     }
     Put("<");
     Put(name);
@@ -156,78 +170,35 @@ class CTextWriter {
       Put("\"");
     }
 
-    const bool noMainChildren = element.GetMainChildCount() == 0;
-
-    // Worksheet cell: refresh, then a compact value (asked for before the
-    // slots, so that its element is not made) or the native value in place
-    // of "v".
-    std::optional<int64_t> native;
-    const bool cell = noMainChildren && depth == 3 && name == "c";
-    if (cell) {
-      element.RefreshBeforeWrite();
-      std::string compact;
-      if (element.GetCompactCellValue(&compact)) {
-        Put("><v>");
-        PutText(compact);
-        Put("</v></c>");
-        return;
-      }
-    }
-    const int32_t slots = element.GetChildSlotCount();
-    if (cell) {
-      int64_t value = 0;
-      if (element.GetNativeCellValue(&value)) native = value;
-      if (native && slots == 0) {
-        Put("><v>");
-        Put(IntToText(*native));
-        Put("</v></c>");
-        return;
-      }
-    }
-
-    // Shared-string item in compact form.
-    if (noMainChildren && depth == 1 && name == "si") {
-      std::string_view text;
-      int32_t fontId = 0;
-      const int32_t compact = element.GetCompactSharedString(&text, &fontId);
-      if (compact != 0) {
-        Put(compact == 2 ? "><t xml:space=\"preserve\">" : "><t>");
-        PutText(text);
-        Put("</t><phoneticPr fontId=\"");
-        Put(IntToText(fontId));
-        Put("\"/></si>");
-        return;
-      }
-    }
-
+    // Children still in the class's fields are written from them after the
+    // slots made so far, without making their slots.
+    const bool pendingChildren = element.HasPendingChildren();
+    const std::vector<std::unique_ptr<CXlsxBase>>& slots = element.ChildSlotsAsTheyStand();
     const bool appending = depth == 0 && m_reader.IsAppendMode();
-    if (slots == 0 && noMainChildren && element.GetText().empty() && !native && !appending) {
+    if (slots.empty() && !pendingChildren && element.GetMainChildCount() == 0 && element.GetText().empty() &&
+        !appending) {
       Put("/>");
       return;
     }
     Put(">");
 
-    for (int32_t i = 0; i < slots && m_ok; ++i) {
-      CXlsxBase* child = element.GetSlotElement(i);
-      if (!child) continue;
+    for (size_t i = 0; i < slots.size() && m_ok; ++i) {
+      if (!slots[i]) continue;
+      CXlsxBase* bound = slots[i]->GetBoundElement();
+      CXlsxBase* child = bound ? bound : slots[i].get();
       if ((child->GetWriteFlags() & kWriteOmitWhenEmpty) && child->GetMainChildCount() == 0) continue;
       Element(*child, depth + 1);
     }
+    if (pendingChildren) {
+      m_attributes.clear();
+      element.AppendPendingChildren(m_attributes);
+      Put(m_attributes);
+    }
     for (const std::unique_ptr<CXlsxBase>& child : std::as_const(element).MainChildren()) {
       if (!m_ok) return;
-      if (!child) continue;
-      if (depth == 1 && child->GetName() == "row" && child->GetMainChildCount() > 0) UpdateSpans(*child);
-      Element(*child, depth + 1);
+      if (child) Element(*child, depth + 1);
     }
-    if (!element.GetText().empty()) {
-      PutText(element.GetText());
-    } else if (native) {
-      // A native value beside other children comes after them, where the
-      // document writer puts it.
-      Put("<v>");
-      Put(IntToText(*native));
-      Put("</v>");
-    }
+    if (!element.GetText().empty()) PutText(element.GetText());
     if (appending) PutAppendedStrings();
     Put("</");
     Put(name);
@@ -235,26 +206,9 @@ class CTextWriter {
   }
 
  private:
-  static bool NeedsControlEscaping(std::string_view text) {
-    for (char c : text) {
-      if (IsControlStart(static_cast<unsigned char>(c))) return true;
-    }
-    return false;
-  }
-
   void FlushScratch() {
     Put(m_reader.EscapeUtf8(m_scratch));
     m_scratch.clear();
-  }
-
-  // Sets a row's spans member from the columns of its first and last cell.
-  static void UpdateSpans(CXlsxBase& row) {
-    std::optional<std::string>* spans = row.GetSpansMember();
-    if (!spans) return;
-    const int32_t first = row.GetMainChild(0)->GetCellColumn();
-    const int32_t last = row.GetMainChild(row.GetMainChildCount() - 1)->GetCellColumn();
-    if (first < 0 || last < 0) return;
-    *spans = IntToText(first + 1) + ":" + IntToText(last + 1);
   }
 
   // The strings added to the shared strings index since the part was loaded.
@@ -268,7 +222,9 @@ class CTextWriter {
       auto blank = [](char c) { return c >= 0x01 && c <= 0x20; };
       const bool preserve = !encoded.empty() && (blank(encoded.front()) || blank(encoded.back()));
       Put(preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>");
-      PutEncodedText(encoded);
+      m_text.clear();
+      AppendEncodedXmlText(m_text, encoded);
+      Put(m_text);
       Put(encoded.empty() ? "</t></si>" : "</t><phoneticPr fontId=\"2\"/></si>");
     }
   }
@@ -277,11 +233,20 @@ class CTextWriter {
   CXlsTemporaryFile& m_file;
   std::string m_scratch;
   std::string m_attributes;
+  std::string m_text;
   bool m_ok = true;
   static inline const std::vector<CXlsxBaseAttr> kNoAttributes{};
 };
 
 }  // namespace
+
+void AppendXmlText(std::string& out, std::string_view text) {
+  if (text.find('_') != std::string_view::npos || NeedsControlEscaping(text)) {
+    AppendEncodedXmlText(out, EscapeXString(text, true));
+  } else {
+    AppendEncodedXmlText(out, text);
+  }
+}
 
 bool SaveXmlText(CXlsxBase& root, std::string_view temporaryDirectory, COrvXml& reader) {
   try {

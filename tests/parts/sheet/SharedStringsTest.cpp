@@ -47,10 +47,23 @@ TEST(SharedStrings, CompactItemsFromText) {
     if (c.compact != CT_si::kElements) {
       EXPECT_EQ(item->m_strCompact, c.text) << c.item;
       EXPECT_EQ(item->m_nCompactFontId, c.fontId) << c.item;
-      EXPECT_EQ(item->GetChildSlotCount(), 0);
+      EXPECT_TRUE(item->ChildSlotsAsTheyStand().empty()) << c.item;
     }
-    // Either form is written back as read (references in their one form).
+    // Either form is written back as read (references in their one form),
+    // the compact one without making its elements.
     std::string expected = std::string(c.item);
+    EXPECT_NE(TabuloTest::WriteText(part).find(expected), std::string::npos) << c.item;
+    EXPECT_EQ(item->m_nCompact, c.compact) << c.item;
+    // Asked for its children, a compact item makes them, written alike.
+    const int32_t slots = item->GetChildSlotCount();
+    EXPECT_GE(slots, 1) << c.item;
+    EXPECT_EQ(item->m_nCompact, CT_si::kElements) << c.item;
+    if (c.compact != CT_si::kElements) {
+      ASSERT_EQ(slots, 2) << c.item;
+      ASSERT_NE(item->m_pT, nullptr);
+      EXPECT_EQ(item->m_pT->GetText(), c.text) << c.item;
+      EXPECT_EQ(item->GetItemText(), c.text) << c.item;
+    }
     EXPECT_NE(TabuloTest::WriteText(part).find(expected), std::string::npos) << c.item;
   }
 }
