@@ -6,8 +6,11 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <new>
 
 #include "framework/ElementReading.h"
 #include "framework/CellAddress.h"
@@ -241,6 +244,115 @@ CT_c::CT_c(COrvXml& reader, CXlsxBase* parent) {
 }
 
 CT_c::~CT_c() = default;
+
+namespace {
+
+// Fixed-size blocks carved from slabs aligned to their size, so that the
+// slab of a block is found from its address. Each slab keeps a list of its
+// free blocks and a count of the live ones; slabs with a free block are
+// linked. One lock guards the pool: cells may be made and freed in any
+// thread.
+class CBlockPool {
+ public:
+  explicit CBlockPool(size_t blockSize) : m_nBlock((blockSize + 15) / 16 * 16) {}
+
+  void* Allocate() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    CSlab* slab = m_pOpen;
+    if (!slab) {
+      void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+      if (!memory) throw std::bad_alloc();
+      slab = ::new (memory) CSlab();
+      Link(slab);
+    }
+    void* block;
+    if (slab->free) {
+      block = slab->free;
+      slab->free = *static_cast<void**>(block);
+    } else {
+      block = reinterpret_cast<unsigned char*>(slab) + kHeaderBytes + slab->carved * m_nBlock;
+      ++slab->carved;
+    }
+    ++slab->live;
+    if (!slab->free && kHeaderBytes + (slab->carved + 1) * m_nBlock > kSlabBytes) Unlink(slab);  // full
+    return block;
+  }
+
+  void Free(void* block) noexcept {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto* slab = reinterpret_cast<CSlab*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
+    const bool wasFull = !slab->linked;
+    *static_cast<void**>(block) = slab->free;
+    slab->free = block;
+    --slab->live;
+    if (wasFull) Link(slab);
+    if (slab->live == 0) {
+      Unlink(slab);
+      std::free(slab);
+    }
+  }
+
+ private:
+  static constexpr size_t kSlabBytes = size_t{1} << 16;
+  struct CSlab {
+    CSlab* prev = nullptr;
+    CSlab* next = nullptr;
+    void* free = nullptr;  // a freed block, holding the next one
+    size_t carved = 0;     // blocks handed out from the slab's unused end so far
+    size_t live = 0;
+    bool linked = false;
+  };
+  static constexpr size_t kHeaderBytes = (sizeof(CSlab) + 15) / 16 * 16;
+
+  void Link(CSlab* slab) {
+    slab->prev = nullptr;
+    slab->next = m_pOpen;
+    if (m_pOpen) m_pOpen->prev = slab;
+    m_pOpen = slab;
+    slab->linked = true;
+  }
+  void Unlink(CSlab* slab) {
+    if (!slab->linked) return;
+    if (slab->prev) slab->prev->next = slab->next;
+    else m_pOpen = slab->next;
+    if (slab->next) slab->next->prev = slab->prev;
+    slab->prev = slab->next = nullptr;
+    slab->linked = false;
+  }
+
+  const size_t m_nBlock;
+  std::mutex m_lock;
+  CSlab* m_pOpen = nullptr;  // slabs with a free block
+};
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The pool lives as long as the process: cells of static objects may be
+// freed after every static destructor ran.
+CBlockPool& CellPool() {
+  alignas(CBlockPool) static unsigned char storage[sizeof(CBlockPool)];
+  static CBlockPool* pool = ::new (storage) CBlockPool(sizeof(CT_c));
+  return *pool;
+}
+#endif
+
+}  // namespace
+
+void* CT_c::operator new(std::size_t size) {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (size == sizeof(CT_c)) return CellPool().Allocate();
+#endif
+  return ::operator new(size);
+}
+
+void CT_c::operator delete(void* cell, std::size_t size) noexcept {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (size == sizeof(CT_c)) {
+    CellPool().Free(cell);
+    return;
+  }
+#endif
+  ::operator delete(cell, size);
+}
 
 CT_row* CT_c::GetRow() const { return dynamic_cast<CT_row*>(GetParent()); }
 

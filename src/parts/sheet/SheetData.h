@@ -19,6 +19,7 @@
 // keyed by their index, so no index read from the file sizes an allocation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -137,6 +138,13 @@ class CT_c : public CXlsxBase {
   CT_c(const CXlsxNode* node, CXlsxBase* parent);
   CT_c(COrvXml& reader, CXlsxBase* parent);
   ~CT_c() override;
+
+  // Cells are many and all of one size: they come from blocks of a pool
+  // carved out of large slabs (a slab goes back to the heap when its last
+  // cell is freed), so that a sheet of cells costs no heap bookkeeping per
+  // cell. Sanitizer builds take them from the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* cell, std::size_t size) noexcept;
 
   int32_t GetElementData(const CXlsxNode* node) override;
   int32_t ReadText(COrvXml& reader);
