@@ -226,6 +226,16 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
   out += '"';
 }
 
+// An attribute whose value needs no escaping (a reference, digits, a type
+// name), as AppendAttribute writes it.
+void AppendPlainAttribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += value;
+  out += '"';
+}
+
 // Reads a text node the way the generic streamed reader keeps it.
 std::string DecodedText(const std::string& text) {
   return text.find("_x") == std::string::npos ? text : EscapeXString(text, false);
@@ -490,13 +500,13 @@ void CT_c::MakePendingAttributes() {
 
 void CT_c::AppendPendingAttributes(std::string& out) const {
   if (!HasPendingAttributes()) return;
-  if (m_nHas & kHasR) AppendAttribute(out, "r", CCells(m_nCol, m_nRow, 3).Text());
+  if (m_nHas & kHasR) AppendPlainAttribute(out, "r", CCells(m_nCol, m_nRow, 3).Text());
   if (m_nHas & kHasS) {
     char digits[16];
     auto end = std::to_chars(digits, digits + sizeof digits, m_nStyle).ptr;
-    AppendAttribute(out, "s", std::string_view(digits, static_cast<size_t>(end - digits)));
+    AppendPlainAttribute(out, "s", std::string_view(digits, static_cast<size_t>(end - digits)));
   }
-  if (m_nHas & kHasT) AppendAttribute(out, "t", kCellTypes[m_nType]);
+  if (m_nHas & kHasT) AppendPlainAttribute(out, "t", kCellTypes[m_nType]);
 }
 
 void CT_c::AppendPendingChildren(std::string& out) const {
@@ -775,7 +785,7 @@ void CT_row::AppendPendingAttributes(std::string& out) const {
   if (m_nHas & kHasR) {
     char digits[16];
     auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(m_nRow) + 1).ptr;
-    AppendAttribute(out, "r", std::string_view(digits, static_cast<size_t>(end - digits)));
+    AppendPlainAttribute(out, "r", std::string_view(digits, static_cast<size_t>(end - digits)));
   }
   if ((m_nHas & kHasSpans) && m_strSpans && !m_strSpans->empty()) AppendAttribute(out, "spans", *m_strSpans);
 }
