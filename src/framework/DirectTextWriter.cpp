@@ -62,23 +62,13 @@ bool DeclaresUtf8OrNothing(std::string_view declaration) {
 // A text already encoded with EscapeXString: markup characters as entity
 // references, malformed UTF-8 as U+FFFD, CR as "_x000D_".
 void AppendEncodedXmlText(std::string& out, std::string_view text) {
-  for (size_t pos = 0; pos < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    if (c >= 0x80) {
-      AppendUtf8(out, DecodeUtf8(text, pos));
-      continue;
-    }
-    switch (c) {
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '\'': out += "&apos;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\r': out += "_x000D_"; break;
-      default: out.push_back(static_cast<char>(c)); break;
-    }
-    ++pos;
+  size_t start = 0;
+  for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', start)) {
+    AppendEscapedUtf8(out, text.substr(start, cr - start));
+    out += "_x000D_";
+    start = cr + 1;
   }
+  AppendEscapedUtf8(out, text.substr(start));
 }
 
 bool NeedsControlEscaping(std::string_view text) {
