@@ -6,11 +6,12 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
+
+#include <sys/mman.h>
 
 #include "framework/ElementReading.h"
 #include "framework/CellAddress.h"
@@ -270,9 +271,7 @@ class CBlockPool {
     std::lock_guard<std::mutex> guard(m_lock);
     CSlab* slab = m_pOpen;
     if (!slab) {
-      void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
-      if (!memory) throw std::bad_alloc();
-      slab = ::new (memory) CSlab();
+      slab = ::new (MapSlab()) CSlab();
       Link(slab);
     }
     void* block;
@@ -298,7 +297,7 @@ class CBlockPool {
     if (wasFull) Link(slab);
     if (slab->live == 0) {
       Unlink(slab);
-      std::free(slab);
+      ::munmap(slab, kSlabBytes);
     }
   }
 
@@ -313,6 +312,20 @@ class CBlockPool {
     bool linked = false;
   };
   static constexpr size_t kHeaderBytes = (sizeof(CSlab) + 15) / 16 * 16;
+
+  // Slabs are mapped from the system, aligned by mapping twice the size and
+  // giving back the parts around the aligned slab, and unmapped when empty,
+  // so that they leave no gaps in the heap.
+  static void* MapSlab() {
+    void* mapped = ::mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kSlabBytes - 1) & ~(kSlabBytes - 1);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    const uintptr_t end = start + 2 * kSlabBytes;
+    if (end > aligned + kSlabBytes) ::munmap(reinterpret_cast<void*>(aligned + kSlabBytes), end - aligned - kSlabBytes);
+    return reinterpret_cast<void*>(aligned);
+  }
 
   void Link(CSlab* slab) {
     slab->prev = nullptr;
