@@ -329,13 +329,18 @@ std::string Format(std::string_view format, const Arg* args, size_t count) {
 namespace {
 
 // Byte length of the character at text[i] when it is one to escape
-// (U+0000..U+001F other than TAB, LF, CR; U+0080..U+009F), else 0.
+// (U+0000..U+001F other than TAB, LF, CR; U+0080..U+009F; U+FFFE, U+FFFF),
+// else 0.
 size_t EscapedLength(std::string_view text, size_t i) {
   const auto b = static_cast<unsigned char>(text[i]);
   if (b < 0x20) return (b == '\t' || b == '\n' || b == '\r') ? 0 : 1;
   if (b == 0xC2 && i + 1 < text.size()) {
     const auto b2 = static_cast<unsigned char>(text[i + 1]);
     if (b2 >= 0x80 && b2 <= 0x9F) return 2;
+  }
+  if (b == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF) {
+    const auto b3 = static_cast<unsigned char>(text[i + 2]);
+    if (b3 == 0xBE || b3 == 0xBF) return 3;
   }
   return 0;
 }
@@ -388,11 +393,10 @@ std::string Encode(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t esc = EscapedLength(text, i);
     if (esc > 0) {
-      const uint32_t code =
-          esc == 1 ? static_cast<unsigned char>(text[i])
-                   : 0x80u + (static_cast<unsigned char>(text[i + 1]) - 0x80u);
-      out.append("_x00");
-      out.append(HexText(code, 2));
+      const auto last = static_cast<unsigned char>(text[i + esc - 1]);
+      const uint32_t code = esc == 3 ? (0xFFC0u | (last & 0x3Fu)) : last;  // a C0, a C1, U+FFFE or U+FFFF
+      out.append("_x");
+      out.append(HexText(code, 4));
       out.push_back('_');
       i += esc;
     } else if (text[i] == '_' && UnderscoreNeedsEscape(text, i)) {

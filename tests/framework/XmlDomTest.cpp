@@ -299,6 +299,10 @@ TEST(XmlDocument, ParseAndSerialize) {
        "<sst><si><t xml:space=\"preserve\"> </t></si></sst>"},
       {"<r a=\"x&#9;y&#10;z&#13;\">a&#13;b\n&lt;&amp;&gt;</r>", true,
        "<r a=\"x&#09;y&#10;z&#13;\">a&#13;b\n&lt;&amp;&gt;</r>"},
+      // Characters XML cannot carry are written as the escapes texts undo,
+      // never raw nor as references; a comment keeps its text.
+      {"<r a=\"&#1;&#xFFFE;&#9;\">&#31;&#xFFFF;&#xFFFD;<!--&#01;--><![CDATA[&#02;]]></r>", true,
+       "<r a=\"_x0001__xFFFE_&#09;\">_x001F__xFFFF_\xEF\xBF\xBD<!--&#01;--><![CDATA[&#02;]]></r>"},
       // A document type is skipped; its entities are never expanded.
       {"<!DOCTYPE r [<!ENTITY e \"boom\">]><r>&e;</r>", true, "<r>&amp;e;</r>"},
       {"\xEF\xBB\xBF<r>\xC3\xA9</r>", true, "<r>\xC3\xA9</r>"},

@@ -403,11 +403,14 @@ CT_sst::CT_sst(COrvXml& reader, CXlsxBase* parent) {
 
 std::unique_ptr<CT_sst> CT_sst::FromText(COrvXml& reader) {
   if (!reader.Begin()) return nullptr;
-  if (!reader.Next(true)) {
-    reader.ReleaseText();
+  std::unique_ptr<CT_sst> root;
+  if (reader.Next(true)) root = std::make_unique<CT_sst>(reader, nullptr);
+  if (!root || reader.Failed()) {
+    // Not read to the end of the root: the part is read and written
+    // through its document.
+    reader.DropText();
     return nullptr;
   }
-  auto root = std::make_unique<CT_sst>(reader, nullptr);
   reader.ReleaseText();
   return root;
 }

@@ -173,7 +173,10 @@ class CT_sst : public CXlsxBase {
   CT_sst(COrvXml& reader, CXlsxBase* parent);
 
   // The root from a part's text: Begin, the "sst" start tag, the root read,
-  // the text released. Null when the reader has no text to read.
+  // the text released. Null when the reader has no text to read, or when
+  // the text does not read to the end of its root (COrvXml::Failed): the
+  // text is then dropped from the reader (DropText), so that the part is
+  // read and written through its document.
   static std::unique_ptr<CT_sst> FromText(COrvXml& reader);
 
   int32_t GetElementData(const CXlsxNode* node) override;
