@@ -245,12 +245,14 @@ TEST(DirectTextWriter, ElementsWrittenFromTheirFields) {
 TEST(DirectTextWriter, XmlTextAsTheWriterWritesTexts) {
   CXlsxBase root;
   root.SetName("r");
-  const std::string text = "a\x01&b\r\n\t<_x0041_>\xFF\xC3\xA9";
+  // "_x0041" before a CR is escaped: the CR is written as an escape, which
+  // would close one.
+  const std::string text = "a\x01&b\r\n\t<_x0041_>\xFF\xC3\xA9_x0041\r\xEF\xBF\xBE";
   root.SetText(text);
   std::string appended = "<r>";
   AppendXmlText(appended, text);
   EXPECT_EQ(Body(root), appended + "</r>");
-  EXPECT_EQ(appended, "<r>a_x0001_&amp;b_x000D_\n\t&lt;_x005F_x0041_&gt;\xEF\xBF\xBD\xC3\xA9");
+  EXPECT_EQ(appended, "<r>a_x0001_&amp;b_x000D_\n\t&lt;_x005F_x0041_&gt;\xEF\xBF\xBD\xC3\xA9_x005F_x0041_x000D__xFFFE_");
 }
 
 TEST(DirectTextWriter, AppendModeWritesTheAddedStrings) {

@@ -32,6 +32,9 @@ TEST(SharedStrings, CompactItemsFromText) {
       {"<si><t>abc</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain, "abc", 1},
       {"<si><t xml:space=\"preserve\"> abc</t><phoneticPr fontId=\"4\"/></si>", CT_si::kCompactPreserve, " abc", 4},
       {"<si><t>a&amp;_x0001_</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain, "a&\x01", 1},
+      // A literal escape before a CR, a non-character.
+      {"<si><t>_x005F_x0041_x000D__xFFFE_</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain,
+       "_x0041\r\xEF\xBF\xBE", 1},
       {"<si><t>abc</t></si>", CT_si::kElements, "", 0},  // one child slot
       {"<si><t>abc</t><phoneticPr fontId=\"1\" type=\"noConversion\"/></si>", CT_si::kElements, "", 0},
       {"<si><t>abc</t><phoneticPr fontId=\"1\"/><x/></si>", CT_si::kElements, "", 0},
