@@ -90,7 +90,7 @@ CSheetEditLinks LinksOf(CT_worksheet& worksheet) {
 }
 
 bool CellHasContent(const CT_c& cell) {
-  return cell.GetChildSlotCount() > 0 || cell.GetNativeCellValue(nullptr);
+  return cell.HasCompactValue() || !cell.ChildSlotsAsTheyStand().empty();
 }
 
 int32_t ForEachFormulaCell(const CT_sheetData& sheetData, const std::function<void(CT_c&)>& visit) {

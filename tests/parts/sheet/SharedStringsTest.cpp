@@ -32,6 +32,9 @@ TEST(SharedStrings, CompactItemsFromText) {
       {"<si><t>abc</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain, "abc", 1},
       {"<si><t xml:space=\"preserve\"> abc</t><phoneticPr fontId=\"4\"/></si>", CT_si::kCompactPreserve, " abc", 4},
       {"<si><t>a&amp;_x0001_</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain, "a&\x01", 1},
+      // A literal escape before a CR, a non-character.
+      {"<si><t>_x005F_x0041_x000D__xFFFE_</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain,
+       "_x0041\r\xEF\xBF\xBE", 1},
       {"<si><t>abc</t></si>", CT_si::kElements, "", 0},  // one child slot
       {"<si><t>abc</t><phoneticPr fontId=\"1\" type=\"noConversion\"/></si>", CT_si::kElements, "", 0},
       {"<si><t>abc</t><phoneticPr fontId=\"1\"/><x/></si>", CT_si::kElements, "", 0},
@@ -47,10 +50,23 @@ TEST(SharedStrings, CompactItemsFromText) {
     if (c.compact != CT_si::kElements) {
       EXPECT_EQ(item->m_strCompact, c.text) << c.item;
       EXPECT_EQ(item->m_nCompactFontId, c.fontId) << c.item;
-      EXPECT_EQ(item->GetChildSlotCount(), 0);
+      EXPECT_TRUE(item->ChildSlotsAsTheyStand().empty()) << c.item;
     }
-    // Either form is written back as read (references in their one form).
+    // Either form is written back as read (references in their one form),
+    // the compact one without making its elements.
     std::string expected = std::string(c.item);
+    EXPECT_NE(TabuloTest::WriteText(part).find(expected), std::string::npos) << c.item;
+    EXPECT_EQ(item->m_nCompact, c.compact) << c.item;
+    // Asked for its children, a compact item makes them, written alike.
+    const int32_t slots = item->GetChildSlotCount();
+    EXPECT_GE(slots, 1) << c.item;
+    EXPECT_EQ(item->m_nCompact, CT_si::kElements) << c.item;
+    if (c.compact != CT_si::kElements) {
+      ASSERT_EQ(slots, 2) << c.item;
+      ASSERT_NE(item->m_pT, nullptr);
+      EXPECT_EQ(item->m_pT->GetText(), c.text) << c.item;
+      EXPECT_EQ(item->GetItemText(), c.text) << c.item;
+    }
     EXPECT_NE(TabuloTest::WriteText(part).find(expected), std::string::npos) << c.item;
   }
 }
