@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -439,6 +440,30 @@ void CopyZipInfo(const unz_file_info64& info, ZipEntryInfo& z) {
   z.year = info.tmu_date.tm_year;
 }
 
+// True when no byte is a malformed UTF-8 sequence: then the streaming
+// reader keeps a part's text as it is, byte for byte (it replaces malformed
+// sequences by U+FFFD, by the same decoding).
+bool IsValidUtf8(std::string_view text) {
+  size_t pos = 0;
+  const size_t n = text.size();
+  while (pos < n) {
+    while (pos + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      if (word & 0x8080808080808080ULL) break;
+      pos += 8;
+    }
+    if (pos >= n) break;
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const size_t at = pos;
+    if (DecodeUtf8(text, pos) == 0xFFFD && text.compare(at, 3, "\xEF\xBF\xBD") != 0) return false;
+  }
+  return true;
+}
+
 // A 64-bit digest of a document's tree: every node's type, name and value,
 // every attribute's name and value, in document order with the nesting.
 // Each step is a bijection of the state for a given input word, so two
@@ -495,6 +520,145 @@ uint64_t DocumentDigest(const CXmlDocument& document) {
     node = node.next_sibling();
   }
   return digest.Value();
+}
+
+std::string_view LocalNameOf(std::string_view name) {
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsNameStart(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+}
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// True for a tag written as the XML grammar has it: "<", a name, then
+// attributes, each after white space, a name, "=" (white space around it
+// allowed) and a value in matching quotes that holds no "<", then optional
+// white space and ">" or "/>"; an end tag "</", a name, optional white
+// space, ">". The document parser refuses no tag of this form.
+bool IsWellFormedTag(std::string_view tag, bool endTag) {
+  const size_t n = tag.size();
+  size_t i = endTag ? 2 : 1;
+  if (n < i + 2 || tag[0] != '<' || (endTag && tag[1] != '/') || !IsNameStart(tag[i])) return false;
+  while (i < n && IsNameChar(tag[i])) ++i;
+  if (endTag) {
+    while (i < n && IsXmlSpace(tag[i])) ++i;
+    return i == n - 1 && tag[i] == '>';
+  }
+  for (;;) {
+    const size_t spaces = i;
+    while (i < n && IsXmlSpace(tag[i])) ++i;
+    if (i >= n) return false;
+    if (tag[i] == '>') return i == n - 1;
+    if (tag[i] == '/') return i == n - 2 && tag[n - 1] == '>';
+    if (i == spaces || !IsNameStart(tag[i])) return false;
+    while (i < n && IsNameChar(tag[i])) ++i;
+    while (i < n && IsXmlSpace(tag[i])) ++i;
+    if (i >= n || tag[i] != '=') return false;
+    ++i;
+    while (i < n && IsXmlSpace(tag[i])) ++i;
+    if (i >= n || (tag[i] != '"' && tag[i] != '\'')) return false;
+    const char quote = tag[i++];
+    while (i < n && tag[i] != quote && tag[i] != '<') ++i;
+    if (i >= n || tag[i] != quote) return false;
+    ++i;
+  }
+}
+
+// True when the XML declaration the reader kept names no encoding, or
+// UTF-8.
+bool DeclaresUtf8(std::string_view declaration) {
+  const size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return true;
+  size_t i = at + 8;
+  while (i < declaration.size() && (IsXmlSpace(declaration[i]) || declaration[i] == '=')) ++i;
+  if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return false;
+  const size_t end = declaration.find(declaration[i], i + 1);
+  if (end == std::string_view::npos) return false;
+  return EqualsIgnoreAsciiCase(declaration.substr(i + 1, end - i - 1), "UTF-8");
+}
+
+// Where a part's text holds the content that its streamed reader reads: in
+// a worksheet ("worksheet" root), the rows of the first "sheetData" tag
+// when it is a child of the root, as the sheet data's streamed reader finds
+// it; in the shared strings part ("sst" root), everything inside the root.
+// Found only when the tokenizer of the streamed readers reads that content
+// through to the end tag of its element, every end tag matching its start
+// tag, every tag well formed (IsWellFormedTag), and no comment, CDATA
+// section or processing instruction among it (a part holding any is
+// parsed whole): then the document parser would read the content too, and
+// the part parses whole exactly when the rest of it does. The reader holds
+// the text.
+struct ContentSpan {
+  size_t start = 0;
+  size_t length = 0;
+};
+std::optional<ContentSpan> FindStreamedContent(COrvXml& reader, bool sharedStrings) {
+  if (!reader.Begin() || !reader.Next(true) || !DeclaresUtf8(reader.Declaration())) return std::nullopt;
+  const std::string_view text = reader.Text();
+  const COrvXml::NodeRecord* node = &reader.Current();
+  if (node->kind != COrvXml::kKindTag || node->tagType != COrvXml::kTagStart || node->depth != 1) return std::nullopt;
+  if (LocalNameOf(node->nameText) != (sharedStrings ? "sst" : "worksheet")) return std::nullopt;
+  if (!sharedStrings) {
+    bool found = false;
+    while (reader.Next(true)) {
+      node = &reader.Current();
+      if (node->kind == COrvXml::kKindTag && node->nameText == "sheetData") {
+        found = true;
+        break;
+      }
+    }
+    if (!found || node->tagType != COrvXml::kTagStart || node->depth != 2) return std::nullopt;
+  }
+  const std::string element = node->nameText;
+  const int depth = node->depth;
+  const size_t start = node->start + node->length;
+  size_t next = start;  // where the next node must begin: nothing is passed over
+  std::vector<std::string> open;
+  while (reader.Next(false)) {
+    node = &reader.Current();
+    if (node->start != next) return std::nullopt;
+    next = node->start + node->length;
+    if (node->kind == COrvXml::kKindText) {
+      if ((node->flags & COrvXml::kFlagMarkup) != 0) return std::nullopt;
+      continue;
+    }
+    if (node->kind != COrvXml::kKindTag) return std::nullopt;
+    const bool endTag = node->tagType == COrvXml::kTagEnd;
+    if (!IsWellFormedTag(text.substr(node->start, node->length), endTag)) return std::nullopt;
+    if (node->tagType == COrvXml::kTagStart) {
+      open.push_back(node->nameText);
+      continue;
+    }
+    if (!endTag) continue;
+    const std::string_view name = std::string_view(node->nameText).substr(1);
+    if (open.empty()) {
+      if (node->depth != depth || name != element) return std::nullopt;
+      return ContentSpan{start, node->start - start};
+    }
+    if (name != open.back()) return std::nullopt;
+    open.pop_back();
+  }
+  return std::nullopt;
+}
+
+// The comment that stands for left-out content: a text no part carries by
+// chance (the caller checks that the rest of the part does not hold it).
+std::string PlaceholderComment() {
+  static thread_local std::mt19937_64 random = [] {
+    uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      seed ^= (static_cast<uint64_t>(device()) << 32) | device();
+    } catch (...) {
+      // The clock alone seeds it.
+    }
+    return std::mt19937_64(seed);
+  }();
+  return "<!--tabulo-streamed-content-" + HexText(random(), 16) + "-->";
 }
 
 }  // namespace
@@ -632,6 +796,7 @@ void CXmlsEntry::Make() const {
     // Nothing half made stays.
     m_domParam = DOMPARAM_t();
     m_pDocument.reset();
+    m_pLeftOut.reset();
     m_xmlReader.Init();
     m_bUnparsedXml = false;
   }
@@ -639,16 +804,46 @@ void CXmlsEntry::Make() const {
 
 bool CXmlsEntry::MakeFromBytes(std::string& bytes) const {
   auto document = std::make_unique<CXmlDocument>();
-  const bool parsed = document->Parse(bytes) == kDomOk;
+  std::unique_ptr<LeftOut> leftOut;
+  bool parsed = false;
+  if (m_bKeepText && IsValidUtf8(bytes)) {
+    // The reader keeps the bytes as they are: the document is parsed from
+    // its text, without the content the streamed readers read when the
+    // tokenizer reads it whole.
+    if (!m_xmlReader.SetText(std::move(bytes))) return false;
+    const std::string_view text = m_xmlReader.Text();
+    if (const std::optional<ContentSpan> span = FindStreamedContent(m_xmlReader, m_strFileName == "sharedStrings.xml")) {
+      const std::string_view before = text.substr(0, span->start);
+      const std::string_view after = text.substr(span->start + span->length);
+      leftOut = std::make_unique<LeftOut>();
+      leftOut->start = span->start;
+      leftOut->length = span->length;
+      // The comment must be found in the document's text at its place only.
+      do {
+        leftOut->placeholder = PlaceholderComment();
+      } while (before.find(leftOut->placeholder) != std::string_view::npos ||
+               after.find(leftOut->placeholder) != std::string_view::npos);
+      std::string outline;
+      outline.reserve(before.size() + leftOut->placeholder.size() + after.size());
+      outline.append(before).append(leftOut->placeholder).append(after);
+      parsed = document->Parse(outline) == kDomOk;
+      if (!parsed) leftOut.reset();
+    }
+    if (!parsed) parsed = document->Parse(text) == kDomOk;
+    if (!parsed) m_xmlReader.Init();
+  } else {
+    parsed = document->Parse(bytes) == kDomOk;
+    if (parsed && m_bKeepText && !m_xmlReader.SetText(std::move(bytes))) return false;
+  }
   if (!parsed) {
     // Kept as it is, so that saving loses nothing.
     m_bUnparsedXml = true;
     return true;
   }
-  if (m_bKeepText && !m_xmlReader.SetText(std::move(bytes))) return false;
   m_nFingerprint = DocumentDigest(*document);
   m_pDocument = std::move(document);
   m_domParam = MakeDomParam(m_pDocument.get());
+  m_pLeftOut = std::move(leftOut);
   return true;
 }
 
@@ -896,7 +1091,32 @@ bool CXlsxZip::WriteEntry(void* handle, const CXmlsEntry& entry) const {
   }
   if (!entry.m_pDocument) return ZipFromMemory(archive, method, name, entry.m_bytes);
   const std::string text = entry.m_pDocument->Serialize();
-  return !text.empty() && ZipFromMemory(archive, method, name, text);
+  if (text.empty()) return false;
+  const size_t at = entry.m_pLeftOut ? text.find(entry.m_pLeftOut->placeholder) : std::string::npos;
+  if (at == std::string::npos) return ZipFromMemory(archive, method, name, text);
+  // The left-out content goes back in the comment's place, streamed from
+  // the stored bytes.
+  const CXmlsEntry::LeftOut& leftOut = *entry.m_pLeftOut;
+  const std::string_view head = std::string_view(text).substr(0, at);
+  const std::string_view tail = std::string_view(text).substr(at + leftOut.placeholder.size());
+  zip_fileinfo info{};
+  if (!OpenEntry(archive, method, name, info, head.size() + leftOut.length + tail.size())) return false;
+  bool ok = WriteInEntry(archive, head);
+  uint64_t position = 0;
+  bool clean = false;
+  ok = ok && UnpackStored(stored->raw, stored->method, stored->size, stored->crc, false, clean,
+                          [&](const char* data, size_t n) {
+                            const uint64_t from = std::max<uint64_t>(position, leftOut.start);
+                            const uint64_t to = std::min<uint64_t>(position + n, leftOut.start + leftOut.length);
+                            position += n;
+                            if (from < to && !WriteInEntry(archive, std::string_view(data + (from - (position - n)),
+                                                                                     static_cast<size_t>(to - from))))
+                              return XlsxZipResult::EntryWriteFailed;
+                            return XlsxZipResult::Ok;
+                          }) == XlsxZipResult::Ok;
+  ok = ok && WriteInEntry(archive, tail);
+  const int closed = zipCloseFileInZip(archive);
+  return ok && closed == ZIP_OK;
 }
 
 CXmlsEntry* CXlsxZip::GetPart(std::string_view name) const {
@@ -975,6 +1195,16 @@ CXmlsEntry* CXlsxZip::CopyPart(std::string_view name, const CXmlsEntry* source) 
       return CreateXmlPart(name, std::nullopt, text);
     }
     text = document->Serialize();
+    if (source->m_pLeftOut) {
+      // The content the document leaves out, back in its place.
+      const size_t at = text.find(source->m_pLeftOut->placeholder);
+      if (at != std::string::npos) {
+        std::string original;
+        if (!source->InflateStored(original)) return nullptr;
+        text.replace(at, source->m_pLeftOut->placeholder.size(),
+                     std::string_view(original).substr(source->m_pLeftOut->start, source->m_pLeftOut->length));
+      }
+    }
     return CreateXmlPart(name, std::nullopt, text);
   } catch (...) {
     return nullptr;

@@ -21,6 +21,20 @@
 // anew for that request, so a part nobody asks for is inflated only once,
 // at load.
 //
+// The streamed readers build the sheet data of a worksheet and the items of
+// the shared strings part from the text. With option bit 0 the document of
+// such a part therefore leaves that content out: the document of a
+// worksheet holds its "sheetData" element with a single comment in place of
+// the rows, and that of the shared strings part its root with the comment
+// in place of the items. Readers of these parts read them with the part's
+// streaming reader. This is done only when the tokenizer of the streamed
+// readers reads the content through to its end tag (start and end tags
+// matching) and the rest parses; otherwise the document is the whole part.
+// Whenever the document has to be written while the comment is still in
+// place (it was changed other than by writing the part's element tree into
+// it), the left-out content is written in the comment's place, so the part
+// is written whole.
+//
 // Saving. A part is taken from its direct-text file when option bit 1 is set
 // and the text writer made one. Otherwise, a loaded part whose document was
 // never made, or whose document is still what was parsed (the same nodes,
@@ -190,6 +204,13 @@ class CXmlsEntry {
     uint64_t size = 0;           // bytes of the content
     bool copyRaw = true;         // the raw bytes can be copied into a new archive as they are
   };
+  // Where the document leaves out the content the streamed readers read.
+  struct LeftOut {
+    std::string placeholder;     // the comment standing in its place, as serialised
+    size_t start = 0;            // the content's place in the part's bytes
+    size_t length = 0;
+  };
+
   void SetName(std::string name);
   // Makes the document (and with it the text for the streamed readers)
   // from the stored bytes, once; a failure for want of memory leaves
@@ -217,6 +238,7 @@ class CXmlsEntry {
   mutable bool m_bBytesMade = false;
   mutable bool m_bUnparsedXml = false;
   mutable COrvXml m_xmlReader;
+  mutable std::unique_ptr<LeftOut> m_pLeftOut;
   mutable uint64_t m_nFingerprint = 0;     // of the document as parsed from the stored bytes
 };
 

@@ -490,6 +490,127 @@ TEST(XlsxZip, ChangedDocumentIsWrittenFromIt) {
   EXPECT_EQ(RawZipDifference(input, output), "");
 }
 
+// With option bit 0 the document of a worksheet leaves out the rows and
+// that of the shared strings part its items, which the streamed readers
+// read from the text; a comment stands in their place. Wherever such a
+// document is written while the comment still stands, the content goes
+// back in its place.
+TEST(XlsxZip, StreamedContentIsLeftOutOfTheDocument) {
+  const std::string zip = BuildPackage(MixedItems());
+  CXlsxZip plain;
+  ASSERT_EQ(plain.LoadXmlxBytes(zip), 1);
+  CXlsxZip container;
+  container.SetOptions(CXlsxZip::kOptionKeepText);
+  ASSERT_EQ(container.LoadXmlxBytes(zip), 1);
+
+  auto childNames = [](pugi::xml_node node) {
+    std::string names;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+      names += (child.type() == pugi::node_comment ? std::string("#comment") : std::string(child.name())) + " ";
+    return names;
+  };
+  CXmlsEntry* sheet = container.GetPart("xl/worksheets/sheet1.xml");
+  pugi::xml_node root = sheet->GetDocument()->DocumentElement();
+  EXPECT_EQ(childNames(root), "dimension sheetData pageMargins ");
+  EXPECT_EQ(childNames(root.child("sheetData")), "#comment ");
+  EXPECT_EQ(sheet->GetXmlReader().Text(), kRowsSheetXml);
+  EXPECT_EQ(sheet->GetDomParam().strNamespace, "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+  CXmlsEntry* sst = container.GetPart("xl/sharedStrings.xml");
+  EXPECT_EQ(childNames(sst->GetDocument()->DocumentElement()), "#comment ");
+  EXPECT_STREQ(sst->GetDocument()->DocumentElement().attribute("count").value(), "2");
+  // Without the option the documents are whole.
+  EXPECT_EQ(childNames(plain.GetPart("xl/worksheets/sheet1.xml")->GetDocument()->DocumentElement().child("sheetData")),
+            "row row ");
+
+  // Changed elsewhere in the document: written whole, the rows as they were.
+  root.append_attribute("changed") = "1";
+  sst->GetDocument()->DocumentElement().attribute("count") = "3";
+  TempDir dir;
+  ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+  std::string expectedSheet = plain.GetPart("xl/worksheets/sheet1.xml")->GetDocument()->Serialize();
+  expectedSheet.replace(expectedSheet.find("><dimension"), 1, " changed=\"1\">");
+  EXPECT_EQ(EntryData(dir.File("out.xlsx"), "xl/worksheets/sheet1.xml"), expectedSheet);
+  EXPECT_NE(expectedSheet.find(kRows), std::string::npos);
+  const std::string savedSst = EntryData(dir.File("out.xlsx"), "xl/sharedStrings.xml");
+  EXPECT_EQ(XmlDifference(std::string(kSstXml).replace(std::string(kSstXml).find("count=\"2\""), 9, "count=\"3\""),
+                          savedSst),
+            "");
+  // A copy is whole too.
+  CXmlsEntry* copy = container.CopyPart("xl/worksheets/sheet2.xml", sheet);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetDocument()->Serialize(), expectedSheet);
+
+  // Once the part's tree was written into the document, the comment is gone
+  // and the document is written as it stands.
+  CXlsxNodeList(sheet->GetDocument(), root.child("sheetData")).RemoveChild(std::nullopt);
+  root.child("sheetData").append_child("row").append_attribute("r") = "7";
+  ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+  const std::string saved = EntryData(dir.File("out.xlsx"), "xl/worksheets/sheet1.xml");
+  EXPECT_NE(saved.find("<sheetData><row r=\"7\"/></sheetData>"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("tabulo"), std::string::npos);
+}
+
+// The content is left out only where the document parser would read it
+// too: a worksheet damaged inside its sheet data does not parse and is kept
+// as its bytes, as every part that does not parse; one whose sheet data
+// holds what the check passes over (comments, processing instructions, a
+// "<" in an attribute value) gets its whole document.
+TEST(XlsxZip, SheetDataTheParserRefusesKeepsThePartAsBytes) {
+  const std::string head =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">)";
+  const std::string tail = R"(</row></sheetData></worksheet>)";
+  struct Case {
+    const char* cells;
+    bool parses;
+    bool leftOut;
+  };
+  const Case cases[] = {
+      {R"(<c r="A1"><v>1</v></c>)", true, true},
+      {R"(<c r = 'A1' ><v>a &amp; b</v ></c>)", true, true},
+      {R"(<c r="A1"><v>1</c>)", false, false},
+      {R"(<c r="A1><v>1</v></c>)", false, false},
+      {R"(<c r="A1" s><v>1</v></c>)", false, false},
+      {R"(<c r="A1"s="1"><v>1</v></c>)", false, false},
+      {R"(<c r="A1"><v>1</v></c x>)", false, false},
+      {R"(<c 1r="A1"><v>1</v></c>)", false, false},
+      {R"(<c r='A1"><v>1</v></c>)", false, false},
+      {R"(<c r=A1><v>1</v></c>)", false, false},
+      {R"(<c r="A1"><v><![CDATA[1</v></c>)", false, false},
+      {R"(<c r="A1"><v>1</v></c><!DOCTYPE x>)", false, false},
+      {R"(<c r="A1"><v>1</v></c></x>)", false, false},
+      {R"(<c r="A1"><v>1</v></c><d>)", false, false},
+      {R"(<c r="A1"><v>1 < 2</v></c>)", false, false},
+      {R"(<c r="A1"><!-- note --><v>1</v></c>)", true, false},
+      {R"(<c r="A1"><v>1</v></c><?pi x?>)", true, false},
+      {R"(<c r="A<1"><v>1</v></c>)", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cells);
+    const std::string xml = head + c.cells + tail;
+    CXmlDocument whole;
+    ASSERT_EQ(whole.Parse(xml) == kDomOk, c.parses);
+    CXlsxZip container;
+    container.SetOptions(CXlsxZip::kOptionKeepText);
+    ASSERT_EQ(container.LoadXmlxBytes(BuildPackage({{"xl/worksheets/sheet1.xml", xml}})), 1);
+    CXmlsEntry* sheet = container.GetPart("xl/worksheets/sheet1.xml");
+    EXPECT_EQ(sheet->IsUnparsedXml(), !c.parses);
+    EXPECT_EQ(sheet->GetXmlReader().HasText(), c.parses);
+    if (!c.parses) {
+      EXPECT_EQ(sheet->GetBytes(), xml);
+      TempDir dir;
+      ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+      EXPECT_EQ(EntryData(dir.File("out.xlsx"), "xl/worksheets/sheet1.xml"), xml);
+      continue;
+    }
+    const pugi::xml_node data = sheet->GetDocument()->DocumentElement().child("sheetData");
+    EXPECT_EQ(data.first_child().type() == pugi::node_comment, c.leftOut);
+    if (!c.leftOut) {
+      EXPECT_EQ(sheet->GetDocument()->Serialize(), whole.Serialize());
+    }
+  }
+}
+
 // A deflate stream followed by bytes of no use inside the entry reads as
 // minizip reads it; the part is deflated anew at save rather than copied
 // with those bytes.
