@@ -58,10 +58,11 @@ bool RewritePart(CXmlsEntry& entry) {
   if (root == "sst" && name == "xl/sharedStrings.xml") {
     COrvXml& reader = entry.GetXmlReader();
     if (reader.State() == 1) {
-      std::unique_ptr<CT_sst> sst = CT_sst::FromText(reader);
-      if (!sst) return false;
-      sst->SetModify();
-      return SaveXmlText(*sst, entry.GetTempDirectory(), reader);
+      if (std::unique_ptr<CT_sst> sst = CT_sst::FromText(reader)) {
+        sst->SetModify();
+        return SaveXmlText(*sst, entry.GetTempDirectory(), reader);
+      }
+      // A text that does not read to its end is dropped: the document.
     }
     CT_sst sst(&node, nullptr);
     sst.SetModify();

@@ -13,7 +13,7 @@ namespace Tabulo {
 const CDrwTable& CT_wsDr::ClassTable() {
   static const CDrwTable table{
       {},
-      {DRW_CHILD(CT_wsDr, "mc:AlternateContent", CXlsxDrwAltContent, m_pAlternateContent),
+      {DRW_CHILD(CT_wsDr, "mc:AlternateContent", CT_AlternateContent, m_pAlternateContent),
        DRW_MAIN("xdr:twoCellAnchor", CT_twoCellAnchor), DRW_MAIN("xdr:oneCellAnchor", CT_twoCellAnchor)}};
   return table;
 }
@@ -43,8 +43,10 @@ const CDrwTable& CT_twoCellAnchor::ClassTable() {
 
 const CDrwTable& CT_from::ClassTable() {
   static const CDrwTable table{{},
-                             {DRW_PLAIN(CT_from, "xdr:col", m_pCol), DRW_PLAIN(CT_from, "xdr:colOff", m_pColOff),
-                              DRW_PLAIN(CT_from, "xdr:row", m_pRow), DRW_PLAIN(CT_from, "xdr:rowOff", m_pRowOff)}};
+                             {DRW_CHILD(CT_from, "xdr:col", CT_COMMON_has_int_only, m_pCol),
+                              DRW_CHILD(CT_from, "xdr:colOff", CT_COMMON_has_int_only, m_pColOff),
+                              DRW_CHILD(CT_from, "xdr:row", CT_COMMON_has_int_only, m_pRow),
+                              DRW_CHILD(CT_from, "xdr:rowOff", CT_COMMON_has_int_only, m_pRowOff)}};
   return table;
 }
 

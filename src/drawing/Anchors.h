@@ -1,5 +1,7 @@
-// Drawing part root, anchors, the five kinds of drawing object, their
-// non-visual properties and locks, and the graphic frame's content.
+// Drawing part root, anchors and their markers, alternate content (of
+// drawing parts and of worksheet form controls), the five kinds of drawing
+// object, their non-visual properties and locks, and the graphic frame's
+// content.
 //
 // Members: one std::optional<std::string> per modelled attribute (m_str +
 // the attribute's local name, absent while the attribute is), one observing
@@ -36,6 +38,7 @@ class CT_cNvGraphicFramePr;
 class CT_spLocks;
 class CT_picLocks;
 class CT_graphic;
+class CT_AlternateContent;
 
 // "xdr:wsDr", the root of a drawing part; owned by the drawing part holder.
 // Anchors are main children; "mc:AlternateContent" sits in a slot, in
@@ -58,7 +61,7 @@ class CT_wsDr : public CXlsxDrwBase {
   // declarations) and the tree is written anew.
   int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
 
-  CXlsxDrwAltContent* m_pAlternateContent = nullptr;
+  CT_AlternateContent* m_pAlternateContent = nullptr;
 };
 
 // "xdr:twoCellAnchor" and "xdr:oneCellAnchor" (keeps the name it was read or
@@ -71,15 +74,24 @@ class CT_twoCellAnchor : public CXlsxDrwBase {
   CT_from* m_pTo = nullptr;
 };
 
+// "xdr:col", "xdr:colOff", "xdr:row", "xdr:rowOff" of an anchor marker: the
+// number is the element's text, which its parent gives it; attributes and
+// element children are carried as read.
+class CT_COMMON_has_int_only : public CXlsxBase {
+ public:
+  CT_COMMON_has_int_only() = default;  // for builders: no name, no parent
+  CT_COMMON_has_int_only(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+};
+
 // "xdr:from" and "xdr:to": the four numbers are read from the children's
 // text (leading digits, 0 when none, saturating); -1 while not read.
 class CT_from : public CXlsxDrwBase {
   TABULO_DRW_CLASS(CT_from, CXlsxDrwBase())
-  // Plain elements holding the number as their text.
-  CXlsxBase* m_pCol = nullptr;
-  CXlsxBase* m_pColOff = nullptr;
-  CXlsxBase* m_pRow = nullptr;
-  CXlsxBase* m_pRowOff = nullptr;
+  CT_COMMON_has_int_only* m_pCol = nullptr;
+  CT_COMMON_has_int_only* m_pColOff = nullptr;
+  CT_COMMON_has_int_only* m_pRow = nullptr;
+  CT_COMMON_has_int_only* m_pRowOff = nullptr;
   int32_t m_nCol = -1;
   int32_t m_nColOff = -1;
   int32_t m_nRow = -1;
@@ -241,6 +253,67 @@ class CT_graphicData : public CXlsxDrwBase {
 class CT_chart : public CXlsxDrwBase {
   TABULO_DRW_CLASS(CT_chart, CXlsxDrwBase())
   std::optional<std::string> m_strId;
+};
+
+// --- alternate content ---------------------------------------------------------------
+
+// "xdr:from", "from", "xdr:to", "to" inside alternate content: the four
+// coordinates parsed from the children's text (0 for a missing child,
+// saturating), -1 before reading.
+class CT_Alt_from : public CXlsxBase {
+ public:
+  CT_Alt_from(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+
+  CT_COMMON_has_int_only* m_pCol = nullptr;
+  CT_COMMON_has_int_only* m_pColOff = nullptr;
+  CT_COMMON_has_int_only* m_pRow = nullptr;
+  CT_COMMON_has_int_only* m_pRowOff = nullptr;
+  int32_t m_nCol = -1;
+  int32_t m_nColOff = -1;
+  int32_t m_nRow = -1;
+  int32_t m_nRowOff = -1;
+};
+
+// Holder of one element inside alternate content ("mc:Choice",
+// "mc:Fallback" and everything below them): attributes carried, anchors
+// ("xdr:twoCellAnchor", "xdr:oneCellAnchor") typed as CT_twoCellAnchor,
+// from and to markers typed, every other element a nested holder, all in
+// child slots in document order.
+//
+// Nesting is capped: below kMaxAlternateContentDepth holders, elements are
+// kept as generic copies (still written back whole) instead of holders.
+class CT_AlternateContentBase : public CXlsxBase {
+ public:
+  static constexpr int32_t kMaxAlternateContentDepth = 64;
+
+  CT_AlternateContentBase() = default;
+  // Names the holder after the node and attaches it to the parent; the
+  // content is read by ReadElement.
+  CT_AlternateContentBase(const CXlsxNode* node, CXlsxBase* parent);
+
+  // A holder for the node, placed in the child slots (at position, plus one
+  // with after set; appended for a negative position or one past the end)
+  // and read with ReadElement when no bound element is given (with one, the
+  // slot holds it instead). A node without element children gives the
+  // holder its text. Always 1.
+  int32_t CreateChild(const CXlsxNode* node, CXlsxBase* bound, int32_t position, int32_t after);
+  // Reads the node's attributes and children into this holder. 1, or 0 when
+  // a step of the document model fails (what was read stays).
+  int32_t ReadElement(const CXlsxNode* node);
+
+  CT_Alt_from* m_pFrom = nullptr;
+  CT_Alt_from* m_pTo = nullptr;
+  int32_t m_nDepth = 0;  // holders above this one
+};
+
+// "mc:AlternateContent" (under any prefix): every element child becomes a
+// holder. The drawing part root reads its "mc:AlternateContent" children
+// with it, the worksheet its form controls.
+class CT_AlternateContent : public CT_AlternateContentBase {
+ public:
+  CT_AlternateContent(const CXlsxNode* node, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
 };
 
 }  // namespace Tabulo

@@ -1,6 +1,5 @@
 #include "drawing/DrawingBase.h"
 
-#include "drawing/Anchors.h"
 #include "framework/TextUtil.h"
 
 namespace Tabulo {
@@ -159,23 +158,6 @@ int32_t CXlsxDrwBase::SetElementData(const DOMPARAM_t* param, CXlsxElement* targ
     if (into->AppendText(param->pDocument, std::string_view(GetText())) != kDomOk) return 0;
   }
   return 1;
-}
-
-// --- alternate content ------------------------------------------------------------
-
-CXlsxDrwAltContent::CXlsxDrwAltContent(const CXlsxNode* node, CXlsxBase* parent) {
-  Init();
-  SetParent(parent);
-  GetElementData(node);
-}
-
-const CDrwTable& CXlsxDrwAltContent::ClassTable() {
-  static const CDrwTable table{
-      {},
-      {{"xdr:twoCellAnchor", &MakeDrwChild<CT_twoCellAnchor>, nullptr},
-       {"xdr:oneCellAnchor", &MakeDrwChild<CT_twoCellAnchor>, nullptr}},
-      &MakeDrwChild<CXlsxDrwAltContent>};
-  return table;
 }
 
 }  // namespace Tabulo

@@ -67,8 +67,8 @@ template <class T>
 std::unique_ptr<CXlsxBase> MakeDrwChild(const CXlsxNode* node, CXlsxBase* parent) {
   return std::make_unique<T>(node, parent);
 }
-// A plain element held in a member (a:noFill, the markers' numbers): read
-// generically, so its attributes, children and text are kept.
+// A plain element held in a member (a:noFill): read generically, so its
+// attributes, children and text are kept.
 std::unique_ptr<CXlsxBase> MakePlainChild(const CXlsxNode* node, CXlsxBase* parent);
 
 class CXlsxDrwBase : public CXlsxBase {
@@ -120,19 +120,6 @@ class CXlsxBaseDrw : public CXlsxDrwBase {
   int32_t GetKind() const { return m_nKind; }
   // Set at construction, never changed.
   const int32_t m_nKind;
-};
-
-// Alternate content of a drawing part ("mc:AlternateContent", its choices and
-// fallback and every element inside them): attributes carried, anchors
-// ("xdr:twoCellAnchor", "xdr:oneCellAnchor") read as CT_twoCellAnchor main
-// children, every other element a nested holder of this class, all in
-// document order.
-class CXlsxDrwAltContent : public CXlsxDrwBase {
- public:
-  CXlsxDrwAltContent() { Init(); }
-  CXlsxDrwAltContent(const CXlsxNode* node, CXlsxBase* parent);
-  static const CDrwTable& ClassTable();
-  const CDrwTable& Table() const override { return ClassTable(); }
 };
 
 // True for an xsd:boolean attribute text meaning true ("true", "1"); false for

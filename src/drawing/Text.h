@@ -1,6 +1,7 @@
 // Text of shapes and text boxes (text body, body properties, list styles,
-// paragraphs, runs, run properties, fonts), and the run classes that also
-// serve the rich-text runs of SpreadsheetML ("r" with "rPr" and "t").
+// paragraphs, runs, run properties, fonts), and the run and text classes
+// that also serve the rich-text runs and items of SpreadsheetML ("r" with
+// "rPr" and "t").
 #pragma once
 
 #include <optional>
@@ -23,13 +24,23 @@ class CT_blipFill;
 class CT_scene3d;
 class CT_sp3d;
 
+// A text element: "a:t" of a run, "t" of a SpreadsheetML run, of a shared
+// string item and of a phonetic run. Its text is the element's characters;
+// its attributes ("xml:space" among them) are carried unbound and any
+// element children as generic copies.
+class CT_t : public CXlsxBase {
+ public:
+  CT_t() = default;
+  CT_t(const CXlsxNode* node, CXlsxBase* parent);
+  // Read from a part's text: name, attributes, children and text.
+  CT_t(COrvXml& reader, CXlsxBase* parent);
+  int32_t GetElementData(const CXlsxNode* node) override;
+  int32_t ReadText(COrvXml& reader);
+};
+
 // A run: "a:r" of a paragraph, or "r" of a shared-string item. An "a:r"
 // recognises "a:rPr" and "a:t"; any other run "rPr" and "t"; a child named
 // the other way is a generic copy. The run's characters are m_pT's text.
-// The text element is held as a plain element: its attributes ("xml:space")
-// are carried unbound and its text is the element's characters, which is all
-// a text element class models; a shared-strings text class can take its
-// place without changing the run.
 class CT_r : public CXlsxDrwBase {
  public:
   CT_r() { Init(); }
@@ -46,7 +57,7 @@ class CT_r : public CXlsxDrwBase {
   static const CDrwTable& ClassTable();
   const CDrwTable& Table() const override;
   CT_rPr* m_pRPr = nullptr;
-  CXlsxBase* m_pT = nullptr;
+  CT_t* m_pT = nullptr;
 };
 
 // Run properties: "a:rPr", "a:endParaRPr", and "rPr" of SpreadsheetML runs

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "framework/TextUtil.h"
 #include "model/Cells.h"
@@ -188,7 +189,9 @@ void Pad(std::string& out, std::string_view body, const Spec& spec, bool numeric
 }
 
 void FormatInteger(std::string& out, const Spec& spec, const Arg& arg) {
-  std::string sign;
+  // The sign or the hexadecimal prefix: a literal, so that no text is
+  // assigned into a string here.
+  std::string_view sign;
   std::string digits;
   const char conv = spec.conversion;
   if (conv == 'd' || conv == 'i') {
@@ -221,7 +224,10 @@ void FormatInteger(std::string& out, const Spec& spec, const Arg& arg) {
     }
     padSpec.zero = false;
   }
-  Pad(out, sign + digits, padSpec, true, sign.size());
+  std::string body;
+  body.reserve(sign.size() + digits.size());
+  body.append(sign).append(digits);
+  Pad(out, body, padSpec, true, sign.size());
 }
 
 void FormatFloating(std::string& out, const Spec& spec, const Arg& arg) {
@@ -323,13 +329,18 @@ std::string Format(std::string_view format, const Arg* args, size_t count) {
 namespace {
 
 // Byte length of the character at text[i] when it is one to escape
-// (U+0000..U+001F other than TAB, LF, CR; U+0080..U+009F), else 0.
+// (U+0000..U+001F other than TAB, LF, CR; U+0080..U+009F; U+FFFE, U+FFFF),
+// else 0.
 size_t EscapedLength(std::string_view text, size_t i) {
   const auto b = static_cast<unsigned char>(text[i]);
   if (b < 0x20) return (b == '\t' || b == '\n' || b == '\r') ? 0 : 1;
   if (b == 0xC2 && i + 1 < text.size()) {
     const auto b2 = static_cast<unsigned char>(text[i + 1]);
     if (b2 >= 0x80 && b2 <= 0x9F) return 2;
+  }
+  if (b == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF) {
+    const auto b3 = static_cast<unsigned char>(text[i + 2]);
+    if (b3 == 0xBE || b3 == 0xBF) return 3;
   }
   return 0;
 }
@@ -382,11 +393,10 @@ std::string Encode(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t esc = EscapedLength(text, i);
     if (esc > 0) {
-      const uint32_t code =
-          esc == 1 ? static_cast<unsigned char>(text[i])
-                   : 0x80u + (static_cast<unsigned char>(text[i + 1]) - 0x80u);
-      out.append("_x00");
-      out.append(HexText(code, 2));
+      const auto last = static_cast<unsigned char>(text[i + esc - 1]);
+      const uint32_t code = esc == 3 ? (0xFFC0u | (last & 0x3Fu)) : last;  // a C0, a C1, U+FFFE or U+FFFF
+      out.append("_x");
+      out.append(HexText(code, 4));
       out.push_back('_');
       i += esc;
     } else if (text[i] == '_' && UnderscoreNeedsEscape(text, i)) {

@@ -285,7 +285,8 @@ std::string FormatBstr(FormatText<Args...> format, const Args&... args) {
 // --- Escaped text ------------------------------------------------------------
 
 // encode: every control character other than TAB, LF, CR and DEL (U+0000 to
-// U+001F and U+0080 to U+009F) becomes "_xHHHH_" (upper-case hexadecimal),
+// U+001F and U+0080 to U+009F) and the non-characters U+FFFE and U+FFFF,
+// which XML cannot carry, become "_xHHHH_" (upper-case hexadecimal),
 // and a "_" that would otherwise read back as the start of such an escape
 // becomes "_x005F_", so that decoding gives back the caller's text exactly.
 // !encode: every "_xHHHH_" (digits of either case) becomes the character of

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "framework/CellAddress.h"
 #include "framework/TempFile.h"
 #include "framework/TextUtil.h"
 
@@ -17,23 +16,105 @@ namespace {
 
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
-// True for a byte that starts a control character needing attention: C0
-// controls and the lead byte 0xC2 of the C1 controls U+0080..U+009F (and of
-// U+00A0..U+00BF, which the slow path copies unchanged).
-bool IsControlStart(unsigned char c) { return c < 0x20 || c == 0xC2; }
-
-// The code of a C1 control at pos (0xC2 0x80..0x9F), or -1.
-int C1ControlAt(std::string_view text, size_t pos) {
-  if (pos + 1 >= text.size() || static_cast<unsigned char>(text[pos]) != 0xC2) return -1;
-  const unsigned char next = static_cast<unsigned char>(text[pos + 1]);
-  return next >= 0x80 && next <= 0x9F ? next : -1;
+// The code a text or an attribute value writes as "_xHHHH_" when it holds
+// the character at text[pos] (advancing pos past it), else -1 (pos
+// unchanged): the characters XML cannot carry (C0 controls other than TAB,
+// LF and CR; U+FFFE, U+FFFF) and the C1 controls U+0080..U+009F, which
+// spreadsheet applications write escaped. CR counts when withCr is true.
+int EscapedCodeAt(std::string_view text, size_t& pos, bool withCr) {
+  const unsigned char c = static_cast<unsigned char>(text[pos]);
+  if (c < 0x20) {
+    if (c == '\t' || c == '\n' || (c == '\r' && !withCr)) return -1;
+    ++pos;
+    return c;
+  }
+  if (c == 0xC2 && pos + 1 < text.size()) {
+    const unsigned char next = static_cast<unsigned char>(text[pos + 1]);
+    if (next >= 0x80 && next <= 0x9F) {
+      pos += 2;
+      return next;
+    }
+  } else if (c == 0xEF && text.substr(pos, 2) == "\xEF\xBF" && pos + 2 < text.size()) {
+    const unsigned char last = static_cast<unsigned char>(text[pos + 2]);
+    if (last == 0xBE || last == 0xBF) {
+      pos += 3;
+      return last == 0xBE ? 0xFFFE : 0xFFFF;
+    }
+  }
+  return -1;
 }
 
+// True for a byte that may begin a character EscapedCodeAt escapes.
+bool MayStartEscaped(unsigned char c) { return c < 0x20 || c == 0xC2 || c == 0xEF; }
+
 void AppendEscapeCode(std::string& out, unsigned code) {
-  out += "_x00";
-  out.push_back(kHexDigits[(code >> 4) & 0xF]);
-  out.push_back(kHexDigits[code & 0xF]);
+  out += "_x";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHexDigits[(code >> shift) & 0xF]);
   out.push_back('_');
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Whether the "_" at text[pos] has to be written as "_x005F_": it begins
+// "_xHHHH" and what follows would close an escape there, a "_" or a
+// character written as an escape (CR included, which texts write as one).
+bool UnderscoreNeedsEscape(std::string_view text, size_t pos) {
+  if (pos + 6 >= text.size() || text[pos + 1] != 'x') return false;
+  for (size_t k = pos + 2; k < pos + 6; ++k) {
+    if (!IsHexDigit(text[k])) return false;
+  }
+  size_t next = pos + 6;
+  return text[next] == '_' || EscapedCodeAt(text, next, true) >= 0;
+}
+
+// The markup reference of ", &, ', <, >; empty for other bytes.
+std::string_view MarkupReference(char c) {
+  switch (c) {
+    case '"': return "&quot;";
+    case '&': return "&amp;";
+    case '\'': return "&apos;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    default: return {};
+  }
+}
+
+// Appends a text in the decoded form the streamed readers give, encoded in
+// one pass so that reading it back and undoing the escapes gives it exactly:
+// markup characters as references, the characters EscapedCodeAt names and
+// CR (which XML readers would turn into LF) as "_xHHHH_", a "_" that would
+// read back as the start of an escape as "_x005F_", malformed UTF-8 as
+// U+FFFD.
+void AppendEncodedText(std::string& out, std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x80) {
+      if (const int code = EscapedCodeAt(text, pos, true); code >= 0) {
+        AppendEscapeCode(out, static_cast<unsigned>(code));
+        continue;
+      }
+      const size_t at = pos;
+      const char32_t cp = DecodeUtf8(text, pos);
+      if (cp == 0xFFFD && pos - at != 3) {
+        AppendUtf8(out, cp);  // a malformed byte
+      } else {
+        out.append(text.data() + at, pos - at);
+      }
+      continue;
+    }
+    if (const std::string_view reference = MarkupReference(static_cast<char>(c)); !reference.empty()) {
+      out += reference;
+      ++pos;
+    } else if (const int code = EscapedCodeAt(text, pos, true); code >= 0) {
+      AppendEscapeCode(out, static_cast<unsigned>(code));
+    } else if (c == '_' && UnderscoreNeedsEscape(text, pos)) {
+      out += "_x005F_";
+      ++pos;
+    } else {
+      out.push_back(static_cast<char>(c));
+      ++pos;
+    }
+  }
 }
 
 // The reference a TAB, LF or CR is written as; empty for other bytes.
@@ -46,19 +127,6 @@ std::string_view WhiteSpaceReference(char c) {
   }
 }
 
-// Whether the encoding a declaration names (if any) is UTF-8, the encoding
-// the writer produces.
-bool DeclaresUtf8OrNothing(std::string_view declaration) {
-  const size_t at = declaration.find("encoding");
-  if (at == std::string_view::npos) return true;
-  size_t pos = declaration.find_first_of("\"'", at);
-  if (pos == std::string_view::npos) return false;
-  const char quote = declaration[pos];
-  const size_t end = declaration.find(quote, pos + 1);
-  if (end == std::string_view::npos) return false;
-  return EqualsIgnoreAsciiCase(declaration.substr(pos + 1, end - pos - 1), "UTF-8");
-}
-
 class CTextWriter {
  public:
   CTextWriter(COrvXml& reader, CXlsTemporaryFile& file) : m_reader(reader), m_file(file) {}
@@ -69,54 +137,40 @@ class CTextWriter {
     if (m_ok && !bytes.empty() && !m_file.BufWrite(bytes.data(), bytes.size())) m_ok = false;
   }
 
-  // An attribute value: TAB, LF, CR as character references, other control
-  // characters as "_xHHHH_", the rest through EscapeUtf8.
+  // An attribute value: TAB, LF, CR as character references, the other
+  // characters EscapedCodeAt names as "_xHHHH_", the rest through
+  // EscapeUtf8.
   void PutAttributeValue(std::string_view value) {
-    if (!NeedsControlEscaping(value)) {
+    if (!NeedsEscaping(value)) {
       Put(m_reader.EscapeUtf8(value));
       return;
     }
     m_scratch.clear();
     for (size_t pos = 0; pos < value.size();) {
-      const char c = value[pos];
-      std::string_view reference = WhiteSpaceReference(c);
+      const std::string_view reference = WhiteSpaceReference(value[pos]);
       if (!reference.empty()) {
         FlushScratch();
         Put(reference);
         ++pos;
-      } else if (static_cast<unsigned char>(c) < 0x20) {
-        AppendEscapeCode(m_scratch, static_cast<unsigned char>(c));
-        ++pos;
-      } else if (int code = C1ControlAt(value, pos); code >= 0) {
+      } else if (const int code = EscapedCodeAt(value, pos, false); code >= 0) {
         AppendEscapeCode(m_scratch, static_cast<unsigned>(code));
-        pos += 2;
       } else {
-        m_scratch.push_back(c);
+        m_scratch.push_back(value[pos]);
         ++pos;
       }
     }
     FlushScratch();
   }
 
-  // A text: EscapeXString (encode), then EscapeUtf8, with CR as "_x000D_"
-  // (spreadsheet applications write it so; a raw CR would read back as LF).
+  // A text, in the decoded form (AppendEncodedText).
   void PutText(std::string_view text) {
-    if (text.find('_') != std::string_view::npos || NeedsControlEscaping(text)) {
-      PutEncodedText(EscapeXString(text, true));
-    } else {
-      PutEncodedText(text);
+    if (text.find('_') == std::string_view::npos && !NeedsEscaping(text)) {
+      Put(m_reader.EscapeUtf8(text));
+      return;
     }
-  }
-
-  // A text already encoded with EscapeXString.
-  void PutEncodedText(std::string_view text) {
-    size_t start = 0;
-    for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', start)) {
-      Put(m_reader.EscapeUtf8(text.substr(start, cr - start)));
-      Put("_x000D_");
-      start = cr + 1;
-    }
-    Put(m_reader.EscapeUtf8(text.substr(start)));
+    m_scratch.clear();
+    AppendEncodedText(m_scratch, text);
+    Put(m_scratch);
   }
 
   void Element(CXlsxBase& element, int32_t depth) {
@@ -235,9 +289,11 @@ class CTextWriter {
   }
 
  private:
-  static bool NeedsControlEscaping(std::string_view text) {
+  // Whether a text holds a byte that may begin a character written as an
+  // escape (EscapedCodeAt, CR included).
+  static bool NeedsEscaping(std::string_view text) {
     for (char c : text) {
-      if (IsControlStart(static_cast<unsigned char>(c))) return true;
+      if (MayStartEscaped(static_cast<unsigned char>(c))) return true;
     }
     return false;
   }
@@ -264,12 +320,13 @@ class CTextWriter {
     for (size_t position = record->m_nLoaded; m_ok; ++position) {
       std::optional<std::string_view> text = record->GetPositionText(position);
       if (!text) break;
-      const std::string encoded = EscapeXString(*text, true);
-      auto blank = [](char c) { return c >= 0x01 && c <= 0x20; };
-      const bool preserve = !encoded.empty() && (blank(encoded.front()) || blank(encoded.back()));
+      // Space kept for a text that begins or ends with white space (a CR is
+      // written as an escape, but counts as the white space it stands for).
+      auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+      const bool preserve = !text->empty() && (blank(text->front()) || blank(text->back()));
       Put(preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>");
-      PutEncodedText(encoded);
-      Put(encoded.empty() ? "</t></si>" : "</t><phoneticPr fontId=\"2\"/></si>");
+      PutText(*text);
+      Put(text->empty() ? "</t></si>" : "</t><phoneticPr fontId=\"2\"/></si>");
     }
   }
 
@@ -293,7 +350,7 @@ bool SaveXmlText(CXlsxBase& root, std::string_view temporaryDirectory, COrvXml& 
     if (file.Create(false)) {
       CTextWriter writer(reader, file);
       const std::string& declaration = reader.Declaration();
-      writer.Put(declaration.size() > 4 && DeclaresUtf8OrNothing(declaration) ? std::string_view(declaration)
+      writer.Put(declaration.size() > 4 && COrvXml::DeclaresUtf8OrNothing(declaration) ? std::string_view(declaration)
                                                                               : kStandardXmlDeclaration);
       writer.Put("\r\n");
       writer.Element(root, 0);

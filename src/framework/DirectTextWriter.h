@@ -16,14 +16,17 @@
 //     out as they were read.
 //
 // Escaping: attribute values and texts are UTF-8 with ", &, ', <, > written
-// as entity references (COrvXml::EscapeUtf8). In attribute values TAB, LF and
-// CR are written as "&#9;", "&#10;", "&#13;", so that they read back as
-// themselves instead of as spaces, and the other control characters (which
-// XML cannot carry) as "_xHHHH_". Texts are taken to be in the decoded form
-// the streamed readers give (an "_xHHHH_" of the file already turned into its
-// character): they are encoded with EscapeXString, so control characters
-// become "_xHHHH_" and a literal "_xHHHH_" stays literal, and a CR is written
-// as "&#13;" so that it survives the line-end normalisation of XML readers.
+// as entity references and malformed UTF-8 as U+FFFD. In attribute values
+// TAB, LF and CR are written as "&#9;", "&#10;", "&#13;", so that they read
+// back as themselves instead of as spaces, and the characters XML cannot
+// carry (the other C0 controls, U+FFFE, U+FFFF) and the C1 controls as
+// "_xHHHH_". Texts are taken to be in the decoded form the streamed readers
+// give (an "_xHHHH_" of the file already turned into its character) and are
+// encoded in one pass, as EscapeXString encodes them and with CR also written
+// as "_x000D_" (a raw CR would read back as LF): those characters become
+// "_xHHHH_", and a "_" that would read back as the start of an escape,
+// whatever follows it, becomes "_x005F_". Reading a text back and undoing its
+// escapes gives it exactly.
 //
 // Shortcuts, through the element hooks of CXlsxBase:
 //   - a worksheet cell ("c" at depth 3, no main children) is refreshed

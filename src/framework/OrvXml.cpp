@@ -104,12 +104,15 @@ int HexDigit(char c) {
 }
 
 // Decodes the reference whose "&" is at span[i]; returns the position after
-// what it consumed.
+// what it consumed. An "&" that begins no complete reference (a named or
+// numeric one ending in ";") is kept as written and only it is consumed, so
+// that the bytes after it are read as they stand, as XML document readers
+// keep such text.
 size_t DecodeReference(std::string_view span, size_t i, std::string& out) {
   const size_t n = span.size();
-  if (n - i - 1 >= 3 && span[i + 1] == '#') {
+  if (i + 1 < n && span[i + 1] == '#') {
     size_t j = i + 2;
-    const bool hex = span[j] == 'x';
+    const bool hex = j < n && span[j] == 'x';
     if (hex) ++j;
     uint32_t value = 0;
     size_t digits = 0;
@@ -120,21 +123,23 @@ size_t DecodeReference(std::string_view span, size_t i, std::string& out) {
       value = std::min<uint32_t>(value * (hex ? 16 : 10) + static_cast<uint32_t>(d), 0x110000);
       ++digits;
     }
-    if (j >= n) return n;  // digits that run to the end are dropped
-    if (span[j] == ';' && digits > 0) AppendReferencedChar(out, value);
-    return j + 1;          // a malformed reference vanishes with its terminator
-  }
-  static constexpr struct {
-    std::string_view match;
-    char c;
-  } kNamed[] = {{"&lt", '<'}, {"&gt", '>'}, {"&amp", '&'}, {"&apos", '\''}, {"&quot", '"'}};
-  for (const auto& named : kNamed) {
-    if (StartsAt(span, i, named.match)) {
-      out.push_back(named.c);
-      return std::min(n, i + named.match.size() + 1);
+    if (j < n && span[j] == ';' && digits > 0) {
+      AppendReferencedChar(out, value);
+      return j + 1;
+    }
+  } else {
+    static constexpr struct {
+      std::string_view match;  // with its ";"
+      char c;
+    } kNamed[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    for (const auto& named : kNamed) {
+      if (StartsAt(span, i, named.match)) {
+        out.push_back(named.c);
+        return i + named.match.size();
+      }
     }
   }
-  out.push_back('&');  // any other entity name stays as written
+  out.push_back('&');
   return i + 1;
 }
 
@@ -169,6 +174,7 @@ void COrvXml::Init() {
   m_state = 0;
   m_pushBack = false;
   m_done = true;
+  m_failed = false;
   m_depth = 0;
   m_next = 0;
   m_pTempFile.reset();
@@ -231,6 +237,22 @@ void COrvXml::FreeText() {
   m_next = 0;
 }
 
+void COrvXml::DropText() {
+  Dispose();
+  m_state = 0;
+}
+
+bool COrvXml::DeclaresUtf8OrNothing(std::string_view declaration) {
+  const size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return true;
+  const size_t pos = declaration.find_first_of("\"'", at);
+  if (pos == std::string_view::npos) return false;
+  const char quote = declaration[pos];
+  const size_t end = declaration.find(quote, pos + 1);
+  if (end == std::string_view::npos) return false;
+  return EqualsIgnoreAsciiCase(declaration.substr(pos + 1, end - pos - 1), "UTF-8");
+}
+
 std::string_view COrvXml::Span(size_t pos, size_t length) const {
   if (pos >= m_text.size()) return {};
   return std::string_view(m_text).substr(pos, length);
@@ -241,6 +263,7 @@ std::optional<size_t> COrvXml::Begin() {
   m_node.Clear();
   m_declaration.clear();
   m_done = false;
+  m_failed = false;
   m_depth = 0;
   m_pushBack = false;
   size_t pos = StartsAt(m_text, 0, "\xEF\xBB\xBF") ? 3 : 0;
@@ -250,9 +273,9 @@ std::optional<size_t> COrvXml::Begin() {
   if (StartsAt(m_text, pos, "<?xml") && (Cls(m_text.c_str()[pos + 5]) & kWs)) {
     NodeRecord& node = m_node;
     size_t end = 0;
-    if (!ParseAttributes(node, pos + 5, end) || m_text[end - 1] != '?') {
+    if (!ParseAttributes(node, pos + 5, end, true)) {
       node.Clear();
-      m_done = true;  // an unterminated declaration leaves nothing to read
+      m_done = m_failed = true;  // an unterminated declaration leaves nothing to read
       return pos;
     }
     node.kind = kKindTag;
@@ -264,6 +287,12 @@ std::optional<size_t> COrvXml::Begin() {
     node.nameText = "?xml";
     m_declaration.assign(m_text, pos, node.length);
     m_next = end + 1;
+    // Text in another encoding would be read as UTF-8 and lose its
+    // characters; a document reader converts it.
+    if (!DeclaresUtf8OrNothing(m_declaration)) {
+      node.Clear();
+      m_done = m_failed = true;
+    }
   }
   return pos;
 }
@@ -379,11 +408,7 @@ bool COrvXml::ReadTag(NodeRecord& node, size_t pos) {
     node.name = p;
     node.nameLength = q - p;
     while (Cls(t[q]) & kWs) ++q;
-    if (t[q] != '>') {
-      const size_t gt = m_text.find('>', q);
-      if (gt == std::string::npos) return false;
-      q = gt;
-    }
+    if (t[q] != '>') return false;  // anything else in an end tag is malformed
     end = q;
     node.tagType = kTagEnd;
   } else {
@@ -408,34 +433,38 @@ bool COrvXml::ReadTag(NodeRecord& node, size_t pos) {
   return true;
 }
 
-bool COrvXml::ParseAttributes(NodeRecord& node, size_t q, size_t& end) {
+bool COrvXml::ParseAttributes(NodeRecord& node, size_t q, size_t& end, bool declaration) {
   const char* t = m_text.c_str();
   const size_t n = m_text.size();
-  size_t attrStart = q;
   for (;;) {
+    const bool spaced = Cls(t[q]) & kWs;
     while (Cls(t[q]) & kWs) ++q;
-    if (t[q] == '>') {
+    if (declaration) {
+      if (t[q] == '?' && t[q + 1] == '>') {
+        end = q + 1;
+        return true;
+      }
+    } else if (t[q] == '>') {
       end = q;
       return true;
-    }
-    if (t[q] == '/' && t[q + 1] == '>') {
+    } else if (t[q] == '/' && t[q + 1] == '>') {
       end = q + 1;
       return true;
     }
-    if (q >= n) return false;
-    attrStart = q;
+    // Each attribute is preceded by white space, as document readers require.
+    if (q >= n || !spaced) return false;
+    const size_t attrStart = q;
     while (!(Cls(t[q]) & kNameEnd)) ++q;
     const size_t nameLength = q - attrStart;
-    if (nameLength == 0) break;
+    if (nameLength == 0) return false;
     while (Cls(t[q]) & kWs) ++q;
-    if (t[q] != '=') break;
+    if (t[q] != '=') return false;
     ++q;
     while (Cls(t[q]) & kWs) ++q;
     const char quote = t[q];
-    if (quote != '"' && quote != '\'') break;
+    if (quote != '"' && quote != '\'') return false;
     const size_t value = ++q;
     int16_t flags = 0;
-    bool bad = false;
     for (;;) {
       while (!(Cls(t[q]) & kValueStop)) ++q;
       const char c = t[q];
@@ -443,8 +472,9 @@ bool COrvXml::ParseAttributes(NodeRecord& node, size_t q, size_t& end) {
       if (c == '&') {
         flags |= kFlagReference;
       } else if (c == '<') {
-        bad = true;
-        break;
+        // Not well-formed. Reading on from the next ">" (or ending the tag
+        // there) would see a tree other than a document reader's.
+        return false;
       } else if (c == '\0' && q >= n) {
         return false;  // the value never closes: truncated text
       } else if (Cls(c) & kWs) {
@@ -452,7 +482,6 @@ bool COrvXml::ParseAttributes(NodeRecord& node, size_t q, size_t& end) {
       }
       ++q;
     }
-    if (bad) break;
     if (node.attributeCount >= kMaxAttributes) return false;
     const Attribute attr{attrStart, value, nameLength, q - value, flags};
     if (node.attributeCount < kAttributeSlots) {
@@ -464,12 +493,6 @@ bool COrvXml::ParseAttributes(NodeRecord& node, size_t q, size_t& end) {
     node.flags |= flags & kFlagReference;
     ++q;  // past the closing quote
   }
-  // A malformed attribute is not counted; the tag ends at the first ">"
-  // from where that attribute began.
-  const size_t gt = m_text.find('>', attrStart);
-  if (gt == std::string::npos) return false;
-  end = gt;
-  return true;
 }
 
 bool COrvXml::Next(bool skipEndTags) {
@@ -477,32 +500,27 @@ bool COrvXml::Next(bool skipEndTags) {
     m_pushBack = false;
     return m_node.kind != kKindNone;
   }
+  auto stop = [this](bool failed) {
+    m_node.Clear();
+    if (!m_done && failed) m_failed = true;
+    m_done = true;
+    return false;
+  };
   for (;;) {
-    if (!ReadNode(m_node)) {
-      m_node.Clear();
-      m_done = true;
-      return false;
-    }
+    if (m_done || m_state != 1) return stop(false);
+    if (!ReadNode(m_node)) return stop(true);
     if (m_node.kind == kKindText || m_node.tagType == kTagEmpty) {
       m_node.depth = m_depth + 1;
       if (m_depth == 0) m_done = true;  // an empty root element is the whole part
       return true;
     }
     if (m_node.tagType == kTagStart) {
-      if (m_depth >= kMaxDepth) {
-        m_node.Clear();
-        m_done = true;
-        return false;
-      }
+      if (m_depth >= kMaxDepth) return stop(true);
       m_node.depth = ++m_depth;
       return true;
     }
     // End tag.
-    if (m_depth < 1) {
-      m_node.Clear();
-      m_done = true;
-      return false;
-    }
+    if (m_depth < 1) return stop(true);
     m_node.depth = m_depth--;
     if (m_depth == 0) m_done = true;
     if (!skipEndTags) return true;

@@ -12,8 +12,12 @@
 //
 // The text is untrusted: every access is bounds-checked, nesting depth is
 // capped, and malformed or truncated text ends the reading (Next answers
-// false) instead of failing in any other way. Apart from std::bad_alloc
-// from the members that build strings, no member throws.
+// false, Failed() tells it from the end of the root element) instead of
+// failing in any other way. The reader refuses what it cannot read as an
+// XML document reader would (a "<" inside an attribute value, a tag left
+// malformed, an encoding other than UTF-8), rather than reading on past it
+// and seeing another tree. Apart from std::bad_alloc from the members that
+// build strings, no member throws.
 #pragma once
 
 #include <array>
@@ -136,12 +140,18 @@ class COrvXml {
   void Dispose();
   // 0 nothing loaded, 1 text loaded, 2 text released.
   int State() const { return m_state; }
+  // For a text the streamed readers could not read as a whole: frees the
+  // text and the output buffer, deletes the temporary file and forgets that
+  // a text was loaded (state 0), so that the part is read and written
+  // through its document. Failed() keeps its answer.
+  void DropText();
 
   // Starts tokenizing from the beginning of the text. When the text opens
   // with an XML declaration it is read and kept (Declaration()); otherwise
   // nothing is consumed and the root start tag is the first node that Next
-  // reads. Answers the position of the first node, or nothing when no text
-  // is loaded.
+  // reads. A declaration that does not end, or that names an encoding other
+  // than UTF-8, leaves nothing to read (Failed() is then true). Answers the
+  // position of the first node, or nothing when no text is loaded.
   std::optional<size_t> Begin();
 
   // Reads the next node into the current node record; with skipEndTags,
@@ -149,6 +159,11 @@ class COrvXml {
   // of the root element, on malformed or truncated text, and from then on
   // until the next Begin.
   bool Next(bool skipEndTags);
+  // True when the reading since the last Begin ended before the end of the
+  // root element: on malformed or truncated text, past the nesting or
+  // attribute limit, or on a declaration Begin refused. A tree built from
+  // such a reading is incomplete and must not be used.
+  bool Failed() const { return m_failed; }
   // Reads the next node that is not an end tag. True when its depth equals
   // `depth` (a tag is then also copied into `record`); otherwise the node is
   // pushed back, so that it stays current for the reader one level up.
@@ -169,6 +184,9 @@ class COrvXml {
   // The text of the first node that Begin read when it was the XML
   // declaration, "<?xml" to "?>" inclusive, undecoded; empty otherwise.
   const std::string& Declaration() const { return m_declaration; }
+  // Whether a declaration names no encoding or UTF-8 (in any case), the
+  // encoding of the text this reader reads and the text writer writes.
+  static bool DeclaresUtf8OrNothing(std::string_view declaration);
 
   // The kept text, and a bounds-checked part of it (clipped to the text).
   std::string_view Text() const { return m_text; }
@@ -177,7 +195,9 @@ class COrvXml {
   // A span of the text as a string, decoded as the flags say: references
   // (the five named ones and numeric ones), CDATA sections, comments and
   // processing instructions inside a text, line ends, and the white space of
-  // attribute values. With flags 0 the span is taken unchanged.
+  // attribute values. With flags 0 the span is taken unchanged. An "&" that
+  // does not begin a complete reference (one ending in ";") stays as
+  // written, with what follows it, as XML document readers keep it.
   static std::string MakeString(std::string_view span, int flags);
   static void MakeString(std::string_view span, int flags, std::string& out);
 
@@ -211,9 +231,10 @@ class COrvXml {
   bool ReadNode(NodeRecord& node);
   bool ReadText(NodeRecord& node, size_t pos);
   bool ReadTag(NodeRecord& node, size_t pos);
-  // Scans the attributes from `pos` to the tag's end; false when the tag has
-  // no end. `end` receives the position of the closing ">".
-  bool ParseAttributes(NodeRecord& node, size_t pos, size_t& end);
+  // Scans the attributes from `pos` to the tag's end ("?>" for the
+  // declaration); false when an attribute is malformed or the tag has no
+  // end. `end` receives the position of the closing ">".
+  bool ParseAttributes(NodeRecord& node, size_t pos, size_t& end, bool declaration = false);
   // Past a comment, processing instruction or document type declaration
   // that starts at pos; npos when it does not end.
   size_t SkipMarkup(size_t pos) const;
@@ -227,6 +248,7 @@ class COrvXml {
   int m_depth = 0;      // number of start tags open
   size_t m_next = 0;    // where the next read begins
   bool m_done = false;
+  bool m_failed = false;  // the reading ended before the end of the root element
   bool m_pushBack = false;
   int m_state = 0;
   std::string m_output;

@@ -102,13 +102,20 @@ pugi::xml_node NextInSubtree(pugi::xml_node current, pugi::xml_node top) {
 // text as it is, and a reader would turn it into a line feed; it is written
 // as a character reference instead so that the text reads back unchanged.
 // (Attribute values already get theirs from pugixml; names cannot hold one.)
+// Output that may hold a character XML cannot carry is marked for
+// EscapeNonXmlCharacters.
 struct StringWriter : pugi::xml_writer {
   std::string out;
+  bool suspect = false;
   void write(const void* data, size_t size) override {
     const char* text = static_cast<const char*>(data);
     size_t start = 0;
     for (size_t i = 0; i < size; ++i) {
-      if (text[i] != '\r') continue;
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if ((c == '&' && (i + 1 == size || text[i + 1] == '#')) || c == 0xEF ||
+          (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+        suspect = true;
+      if (c != '\r') continue;
       out.append(text + start, i - start);
       out += "&#13;";
       start = i + 1;
@@ -116,6 +123,70 @@ struct StringWriter : pugi::xml_writer {
     out.append(text + start, size - start);
   }
 };
+
+void AppendEscapeCode(std::string& out, unsigned code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "_x";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(code >> shift) & 0xF]);
+  out.push_back('_');
+}
+
+// Appends bytes with the characters XML cannot carry (C0 controls other than
+// TAB, LF, CR; U+FFFE, U+FFFF) written as "_xHHHH_".
+void AppendEscapingRaw(std::string& out, std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      AppendEscapeCode(out, c);
+    } else if (c == 0xEF && i + 2 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) == 0xBF &&
+               (static_cast<unsigned char>(bytes[i + 2]) & 0xFE) == 0xBE) {
+      AppendEscapeCode(out, 0xFFC0u | (static_cast<unsigned char>(bytes[i + 2]) & 0x3Fu));
+      i += 2;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+}
+
+// pugixml writes a C0 control character of a text or an attribute value as a
+// two-digit character reference ("&#01;"), which XML does not allow, and
+// U+FFFE and U+FFFF as they are. Both become "_xHHHH_", the escape the
+// readers of texts undo; the references of TAB, LF and CR stay. Comments,
+// CDATA sections and processing instructions, which pugixml writes as they
+// are, only have their raw characters escaped.
+std::string EscapeNonXmlCharacters(std::string_view xml) {
+  std::string out;
+  out.reserve(xml.size() + 16);
+  const auto digit = [&](size_t i) { return xml[i] >= '0' && xml[i] <= '9'; };
+  size_t run = 0;  // start of the bytes not yet appended
+  for (size_t i = 0; i < xml.size(); ++i) {
+    const char c = xml[i];
+    if (c == '<') {
+      std::string_view close;
+      const std::string_view rest = xml.substr(i);
+      if (rest.starts_with("<![CDATA[")) close = "]]>";
+      else if (rest.starts_with("<!--")) close = "-->";
+      else if (rest.starts_with("<?")) close = "?>";
+      if (close.empty()) continue;
+      AppendEscapingRaw(out, xml.substr(run, i - run));
+      const size_t end = xml.find(close, i);
+      const size_t stop = end == std::string_view::npos ? xml.size() : end + close.size();
+      AppendEscapingRaw(out, xml.substr(i, stop - i));
+      run = stop;
+      i = stop - 1;
+    } else if (c == '&' && i + 4 < xml.size() && xml[i + 1] == '#' && digit(i + 2) && digit(i + 3) &&
+               xml[i + 4] == ';') {
+      const unsigned code = static_cast<unsigned>((xml[i + 2] - '0') * 10 + (xml[i + 3] - '0'));
+      if (code >= 0x20 || code == '\t' || code == '\n' || code == '\r') continue;
+      AppendEscapingRaw(out, xml.substr(run, i - run));
+      AppendEscapeCode(out, code);
+      run = i + 5;
+      i += 4;
+    }
+  }
+  AppendEscapingRaw(out, xml.substr(run));
+  return out;
+}
 
 }  // namespace
 
@@ -196,6 +267,7 @@ std::string CXmlDocument::Serialize() const {
     if (child.type() == pugi::node_element && child != m_root) continue;  // never placed
     child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
   }
+  if (writer.suspect) return EscapeNonXmlCharacters(writer.out);
   return std::move(writer.out);
 }
 

@@ -84,7 +84,10 @@ class CXmlDocument {
 
   // The document as text: the declaration
   // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, CR LF, then the
-  // content without indentation. Empty text for a document without element.
+  // content without indentation. A carriage return in a text is written as
+  // "&#13;"; the characters XML cannot carry (C0 controls other than TAB, LF
+  // and CR; U+FFFE, U+FFFF) as "_xHHHH_", in texts and attribute values as
+  // elsewhere. Empty text for a document without element.
   std::string Serialize() const;
 
   // The document element (empty handle when none was parsed).

@@ -4,7 +4,8 @@
 // CXlsxBookData and CXlsxSheetData are abstract here: the element classes
 // hold CXlsxBookData* / CXlsxSheetData* (observing, never owning) and call
 // only the operations below; the real models derive from these classes and
-// tests use fakes. Results follow the core's conventions: 1 or 0, -1 for an
+// tests use fakes. Every operation is pure virtual, so a model that leaves
+// one out does not compile instead of answering a constant. Results follow the core's conventions: 1 or 0, -1 for an
 // entry not found or a missing argument, a null pointer for a missing
 // object. Nothing throws.
 //
@@ -156,9 +157,8 @@ class CXlsxBookData {
   // workbook's definedNames list when missing); its position or -1.
   virtual int32_t SearchDefinedNameNo(CDefinedNameKey* key) = 0;
   virtual CT_definedName* GetDefinedName(int32_t index) = 0;
-  // The workbook's definedNames list, or null when it has none. The default
-  // has none.
-  virtual CT_definedNames* GetDefinedNames();
+  // The workbook's definedNames list, or null when it has none.
+  virtual CT_definedNames* GetDefinedNames() = 0;
 
   // --- Sheets ------------------------------------------------------------------
 
@@ -183,11 +183,11 @@ class CXlsxBookData {
   // --- Sheet names for formula analysis ------------------------------------------------
 
   // The sheet id of the sheet with that name (sheet names compare ignoring
-  // case and width); -1 when the book has none. The default knows no sheet.
-  virtual int32_t GetSheetIdByName(std::string_view name);
+  // case and width); -1 when the book has none.
+  virtual int32_t GetSheetIdByName(std::string_view name) = 0;
   // The current name of the sheet with that id; none when the book has no
-  // such sheet. The default knows no sheet.
-  virtual std::optional<std::string> GetSheetNameById(int32_t sheetId);
+  // such sheet.
+  virtual std::optional<std::string> GetSheetNameById(int32_t sheetId) = 0;
 };
 
 // The sheet model of one worksheet.
@@ -212,18 +212,17 @@ class CXlsxSheetData {
   // Moves the positions of the sheet's template variables after a row or
   // column edit (the six numbers of the adjusters: first column, first row,
   // column count, row count, column delta, row delta); a variable whose cell
-  // is gone is removed. 1 when any position changed or went, else 0 (also
-  // the default, a sheet without variables).
+  // is gone is removed. 1 when any position changed or went, else 0 (a
+  // sheet without variables answers 0).
   virtual int32_t AdjustVarNames(int32_t x, int32_t y, int32_t columnCount, int32_t rowCount,
-                                 int32_t columnDelta, int32_t rowDelta);
+                                 int32_t columnDelta, int32_t rowDelta) = 0;
   // Calls visit for every cell of the sheet that holds a formula, in row
   // and column order, whether the calculation chain lists it or not; the
-  // number of cells visited (the default: none, 0). The visitor must not
-  // add or remove rows or cells.
-  virtual int32_t ForEachFormulaCell(const std::function<void(CT_c&)>& visit);
-  // The sheet id of the worksheet (its "sheetId" in the workbook part); -1
-  // by default.
-  virtual int32_t GetSheetId();
+  // number of cells visited. The visitor must not add or remove rows or
+  // cells.
+  virtual int32_t ForEachFormulaCell(const std::function<void(CT_c&)>& visit) = 0;
+  // The sheet id of the worksheet (its "sheetId" in the workbook part).
+  virtual int32_t GetSheetId() = 0;
 
   // --- Related parts -------------------------------------------------------------
 

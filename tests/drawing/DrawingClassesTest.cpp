@@ -182,7 +182,7 @@ TEST(DrawingClasses, BuiltTreeOwnsItsObjects) {
   EXPECT_EQ(from->m_nRowOff, -1);
   EXPECT_EQ(from->m_pCol, nullptr);
   from->SetParent(a, "xdr:from");
-  from->m_pCol = from->AddNewChild("xdr:col");
+  from->m_pCol = DrawingTest::AddBuiltChild<CT_COMMON_has_int_only>(*from, "xdr:col");
   from->m_pCol->SetText("4");
   a->m_pFrom = a->AddTypedChild(nullptr, std::move(from));
 
@@ -201,7 +201,7 @@ TEST(DrawingClasses, BuiltTreeOwnsItsObjects) {
     p->SetParent(body.get(), "a:p");
     auto run = std::make_unique<CT_r>();
     run->SetParent(p.get(), "a:r");
-    run->m_pT = run->AddNewChild("a:t");
+    run->m_pT = DrawingTest::AddBuiltChild<CT_t>(*run, "a:t");
     run->m_pT->SetText("line");
     p->InsertMainChild(std::move(run), -1);
     body->InsertMainChild(std::move(p), -1);

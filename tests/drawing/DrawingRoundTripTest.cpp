@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "drawing/Anchors.h"
@@ -13,6 +14,13 @@
 
 namespace Tabulo {
 namespace {
+
+// The root's alternate content, the markers' numbers and a run's text are
+// the classes the worksheet and the shared strings use for the same elements.
+static_assert(std::is_same_v<decltype(CT_wsDr::m_pAlternateContent), CT_AlternateContent*>);
+static_assert(std::is_same_v<decltype(CT_from::m_pCol), CT_COMMON_has_int_only*>);
+static_assert(std::is_same_v<decltype(CT_from::m_pRowOff), CT_COMMON_has_int_only*>);
+static_assert(std::is_same_v<decltype(CT_r::m_pT), CT_t*>);
 
 bool IsDrawingPart(const std::string& name) {
   const std::string prefix = "xl/drawings/";
@@ -78,7 +86,7 @@ TEST(DrawingRoundTrip, EveryDrawingPartOfTheFixtures) {
 // group inside a group.
 const std::string kHandMade = std::string("<xdr:wsDr") + DrawingTest::kNs + R"(>
 <xdr:twoCellAnchor editAs="oneCell">
-  <xdr:from><xdr:col>3</xdr:col><xdr:colOff>12x</xdr:colOff><xdr:row> -4</xdr:row><xdr:rowOff></xdr:rowOff></xdr:from>
+  <xdr:from><xdr:col extra="kept">3</xdr:col><xdr:colOff>12x</xdr:colOff><xdr:row> -4</xdr:row><xdr:rowOff></xdr:rowOff></xdr:from>
   <xdr:to><xdr:col>99999999999</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>8</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>
   <xdr:sp macro="" textlink="">
     <xdr:nvSpPr><xdr:cNvPr id="2" name="TextBox 1" descr=""/><xdr:cNvSpPr txBox="1"/></xdr:nvSpPr>
@@ -164,6 +172,7 @@ TEST(DrawingRoundTrip, HandMadeDrawingReadsIntoTypedMembers) {
   EXPECT_EQ(two->m_pFrom->m_nRowOff, 0);
   EXPECT_EQ(two->m_pTo->m_nCol, INT32_MAX);
   EXPECT_EQ(two->m_pFrom->m_pColOff->GetText(), "12x");
+  ASSERT_NE(two->m_pFrom->m_pCol->FindAttribute("extra"), nullptr);  // carried, unbound
   EXPECT_EQ(one->m_pTo, nullptr);
 
   // Shape, its properties and text.
@@ -224,11 +233,12 @@ TEST(DrawingRoundTrip, HandMadeDrawingReadsIntoTypedMembers) {
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->m_strId, "rId2");
 
-  // The anchor inside the alternate content is typed too.
+  // The anchor inside the alternate content is typed too; it keeps its slot
+  // among the choice's children.
   ASSERT_EQ(root.m_pAlternateContent->GetChildSlotCount(), 2);
   CXlsxBase* choice = root.m_pAlternateContent->GetSlotElement(0);
-  ASSERT_EQ(choice->GetMainChildCount(), 1);
-  auto* altAnchor = dynamic_cast<CT_twoCellAnchor*>(choice->GetMainChild(0));
+  ASSERT_EQ(choice->GetChildSlotCount(), 1);
+  auto* altAnchor = dynamic_cast<CT_twoCellAnchor*>(choice->GetSlotElement(0));
   ASSERT_TRUE(altAnchor && altAnchor->m_pFrom);
   EXPECT_EQ(altAnchor->m_pFrom->m_nRow, 1);
 }

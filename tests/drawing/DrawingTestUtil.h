@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/XlsxBase.h"
 #include "framework/XmlDom.h"
@@ -39,6 +40,15 @@ std::unique_ptr<Read<T>> ReadAs(const std::string& xml) {
   r->element = std::make_unique<T>(&node, nullptr);
   r->ok = true;
   return r;
+}
+
+// A new empty T named name, appended to the parent in a new slot, as a
+// builder adds a typed child.
+template <class T>
+T* AddBuiltChild(CXlsxBase& parent, std::string_view name) {
+  auto child = std::make_unique<T>();
+  child->SetParent(&parent, name);
+  return parent.AddTypedChild(nullptr, std::move(child));
 }
 
 // Writes the element into the document element of a fresh document parsed

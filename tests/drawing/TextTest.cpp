@@ -117,7 +117,7 @@ TEST(DrawingRun, EmptyBuiltRunTakesBuilderChildren) {
   props->m_strSz = "1000";
   props->AddAttribute("sz", "", &props->m_strSz);
   run.m_pRPr = run.AddTypedChild(nullptr, std::move(props));
-  run.m_pT = run.AddNewChild("a:t");
+  run.m_pT = DrawingTest::AddBuiltChild<CT_t>(run, "a:t");
   run.m_pT->SetText("built");
   EXPECT_EQ(TabuloTest::XmlDifference(std::string("<a:r") + kNs + "><a:rPr sz=\"1000\"/><a:t>built</a:t></a:r>",
                                       WriteInto(run, Shell("a:r"))),

@@ -351,6 +351,8 @@ TEST(CellAddress, EscapeXStringEncodeAndDecode) {
       {"_x0041_", true, "_x005F_x0041_"},
       {"_x0041", true, "_x0041"},
       {"_x0041\x01", true, "_x005F_x0041_x0001_"},
+      {"\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD", true, "_xFFFE__xFFFF_\xEF\xBF\xBD"},  // not XML characters
+      {"_x0041\xEF\xBF\xBE", true, "_x005F_x0041_xFFFE_"},
       {"a_b_xyz_", true, "a_b_xyz_"},
       {kEmoji, true, kEmoji},
       {"plain text", true, "plain text"},

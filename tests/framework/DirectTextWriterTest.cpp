@@ -16,6 +16,7 @@
 #include "framework/CellAddress.h"
 #include "framework/OrvXml.h"
 #include "framework/TempFile.h"
+#include "framework/TextUtil.h"
 #include "framework/XlsxBase.h"
 #include "framework/XmlDom.h"
 #include "support/Fixtures.h"
@@ -178,6 +179,14 @@ TEST(DirectTextWriter, ElementsAttributesAndTexts) {
       {"texts: controls, markup, CR, literal escape",
        [](CXlsxBase& r) { r.SetText("a\x01&b\r\n\t<_x0041_>"); },
        "<r>a_x0001_&amp;b_x000D_\n\t&lt;_x005F_x0041_&gt;</r>"},
+      {"text: a literal escape before a CR", [](CXlsxBase& r) { r.SetText("_x0041\r_x0042\r\n"); },
+       "<r>_x005F_x0041_x000D__x005F_x0042_x000D_\n</r>"},
+      {"non-characters in a text and an attribute",
+       [](CXlsxBase& r) {
+         r.AddAttribute("a", "\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD");
+         r.SetText("\xEF\xBF\xBE_x0041\xEF\xBF\xBF\xEF\xBF\xBD");
+       },
+       "<r a=\"_xFFFE__xFFFF_\xEF\xBF\xBD\">_xFFFE__x005F_x0041_xFFFF_\xEF\xBF\xBD</r>"},
       {"UTF-8 names, attributes and text",
        [](CXlsxBase& r) {
          r.SetName("x:\xC3\xA9l");
@@ -576,6 +585,8 @@ TEST(DirectTextWriter, TextsComeBackThroughTheStreamedReader) {
       {"a\r\nb\rc\td", "a\r\nb\rc\td"},
       {"\x01\x1F\xC2\x80\x7F", "_x0001__x001F__x0080_\x7F"},
       {"_x000D_ and _x005F_", "_x000D_ and _x005F_"},
+      {"_x0041\r", "_x0041\r"},
+      {"_x0041\xEF\xBF\xBE.\xEF\xBF\xBF", "_x0041_xFFFE_._xFFFF_"},
       {" ", " "},
       {"&<>\"'", "&<>\"'"},
   };
@@ -602,6 +613,52 @@ TEST(DirectTextWriter, TextsComeBackThroughTheStreamedReader) {
     ASSERT_TRUE(reader.Next(true));  // its text
     EXPECT_EQ(EscapeXString(reader.Current().nameText, false), c.text);
   }
+}
+
+// Every text over characters that take part in escapes (up to 7 of them)
+// is written so that the streamed reader and the undoing of the escapes
+// give it back exactly, and only as characters XML can carry.
+TEST(DirectTextWriter, EveryTextComesBackExactly) {
+  const std::string alphabet[] = {"_", "x", "0", "\r", "\x01", "\xEF\xBF\xBE"};
+  constexpr size_t kLetters = std::size(alphabet);
+  std::vector<std::string> texts;
+  for (size_t length = 1, total = kLetters; length <= 7; ++length, total *= kLetters) {
+    for (size_t code = 0; code < total; ++code) {
+      std::string text;
+      for (size_t k = 0, v = code; k < length; ++k, v /= kLetters) text += alphabet[v % kLetters];
+      texts.push_back(std::move(text));
+    }
+  }
+  CXlsxBase root;
+  root.SetName("sst");
+  for (const std::string& text : texts) Named(Append(root), "t")->SetText(text);
+  COrvXml writer;
+  bool ok = false;
+  const std::string written = SaveText(root, writer, &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(written.find("\xEF\xBF\xBE"), std::string::npos);
+  EXPECT_EQ(written.find('\x01'), std::string::npos);
+  EXPECT_EQ(Body(root).find('\r'), std::string::npos);
+
+  COrvXml reader;
+  ASSERT_TRUE(reader.SetText(written));
+  ASSERT_TRUE(reader.Begin());
+  ASSERT_TRUE(reader.Next(true));  // sst
+  auto printable = [](std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) out += c < 0x20 || c >= 0x80 ? "\\x" + HexText(c, 2) : std::string(1, char(c));
+    return out;
+  };
+  size_t failures = 0;
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(reader.Next(true));  // t
+    ASSERT_TRUE(reader.Next(true));  // its text
+    if (EscapeXString(reader.Current().nameText, false) != text && ++failures <= 5) {
+      ADD_FAILURE() << "changed: " << printable(text) << " read back as "
+                    << printable(EscapeXString(reader.Current().nameText, false));
+    }
+  }
+  EXPECT_EQ(failures, 0u);
 }
 
 }  // namespace

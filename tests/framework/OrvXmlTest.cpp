@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/TextUtil.h"
+#include "framework/XmlDom.h"
 #include "support/Fixtures.h"
 
 namespace Tabulo {
@@ -32,9 +34,22 @@ std::string Esc(std::string_view s) {
   return out;
 }
 
+// Reads nodes with Next until it answers false, calling visit for each;
+// true when it did so within one node per byte of the text (every node
+// takes at least one byte), false when the reading did not end there.
+template <class Visit>
+bool ReadToTheEnd(COrvXml& xml, bool skipEndTags, Visit&& visit) {
+  for (size_t nodes = 0; nodes <= xml.Text().size(); ++nodes) {
+    if (!xml.Next(skipEndTags)) return true;
+    visit(xml.Current());
+  }
+  return false;
+}
+
 // The tokenizer's events in the line form the expat script below prints:
 // "S name\tattr=value...", "E name", "T text" (adjacent texts merged).
-// Also checks that every node's depth agrees with the open elements.
+// Also checks that every node's depth agrees with the open elements, and
+// that the reading ends.
 Events TokenizerEvents(COrvXml& xml, bool* depthsOk = nullptr) {
   Events events;
   std::vector<std::string> open;
@@ -47,22 +62,24 @@ Events TokenizerEvents(COrvXml& xml, bool* depthsOk = nullptr) {
     }
   };
   xml.Begin();
-  while (xml.Next(false)) {
-    const COrvXml::NodeRecord& node = xml.Current();
+  const bool ended = ReadToTheEnd(xml, false, [&](const COrvXml::NodeRecord& node) {
     if (node.kind == COrvXml::kKindText) {
       ok = ok && node.depth == static_cast<int>(open.size()) + 1;
       text(node.nameText);
-      continue;
+      return;
     }
     if (node.tagType == COrvXml::kTagEnd) {
       ok = ok && !open.empty() && node.depth == static_cast<int>(open.size()) &&
            node.nameText == "/" + open.back();
       if (!open.empty()) open.pop_back();
       events.push_back("E " + Esc(node.nameText.substr(1)));
-      continue;
+      return;
     }
     std::string line = "S " + Esc(node.nameText);
-    for (size_t i = 0; xml.GetAttribute(i); ++i) line += "\t" + Esc(xml.AttributeName()) + "=" + Esc(xml.AttributeValue());
+    for (size_t i = 0; xml.GetAttribute(i); ++i) {
+      line += '\t';
+      line.append(Esc(xml.AttributeName())).append(1, '=').append(Esc(xml.AttributeValue()));
+    }
     events.push_back(line);
     if (node.tagType == COrvXml::kTagEmpty) {
       ok = ok && node.depth == static_cast<int>(open.size()) + 1;
@@ -71,7 +88,9 @@ Events TokenizerEvents(COrvXml& xml, bool* depthsOk = nullptr) {
       open.push_back(node.nameText);
       ok = ok && node.depth == static_cast<int>(open.size());
     }
-  }
+  });
+  EXPECT_TRUE(ended) << "the reading does not end: " << Esc(xml.Text().substr(0, 200));
+  if (!ended) events.push_back("reading does not end");
   if (depthsOk) *depthsOk = ok && open.empty();
   return events;
 }
@@ -124,9 +143,9 @@ std::map<std::string, Events> ExpatEvents(const std::vector<std::string>& parts)
   std::string command = "/usr/bin/python3 " + dir.File("events.py");
   EXPECT_TRUE(TabuloTest::WriteFileBytes(dir.File("events.py"), kExpatScript));
   for (size_t i = 0; i < parts.size(); ++i) {
-    paths.push_back(dir.File("p" + std::to_string(i) + ".xml"));
+    paths.push_back(dir.File(std::string("p").append(std::to_string(i)).append(".xml")));
     EXPECT_TRUE(TabuloTest::WriteFileBytes(paths.back(), parts[i]));
-    command += " " + paths.back();
+    command.append(1, ' ').append(paths.back());
   }
   std::string output;
   EXPECT_EQ(TabuloTest::RunCommand(command, &output), 0);
@@ -225,8 +244,10 @@ TEST(OrvXmlTest, HandMadeWorksheetDetails) {
   EXPECT_EQ(xml.AttributeName(), "c");
   EXPECT_EQ(xml.AttributeValue(), "<\xF0\x9F\x98\x80\xF0\x9F\x98\x80&amp;\t");
   // The row with 40 attributes keeps every one in order.
-  while (xml.Next(true) && !(xml.Current().nameText == "row" && xml.Current().tagType == COrvXml::kTagEmpty)) {
+  for (size_t nodes = 0; nodes < 100 && xml.Next(true); ++nodes) {
+    if (xml.Current().nameText == "row" && xml.Current().tagType == COrvXml::kTagEmpty) break;
   }
+  ASSERT_EQ(xml.Current().nameText, "row");
   ASSERT_EQ(xml.Current().attributeCount, 41u);
   ASSERT_TRUE(xml.GetAttribute(40));
   EXPECT_EQ(xml.AttributeName(), "a39");
@@ -305,9 +326,14 @@ TEST(OrvXmlTest, MakeStringDecodesReferences) {
   const Case cases[] = {
       {"&#65;", kRef, "A"},
       {"&#x41;&#x4a;", kRef, "AJ"},
-      {"&#X41;", kRef, "41;"},                   // upper-case X is no hexadecimal mark
-      {"a&#65", kRef, "a"},                      // digits running to the end are dropped
-      {"&#65 x", kRef, "x"},                     // a malformed reference vanishes with its terminator
+      {"&#X41;", kRef, "&#X41;"},                // upper-case X is no hexadecimal mark
+      // What is no complete reference stays as written, the byte after it
+      // included.
+      {"a&#65", kRef, "a&#65"},
+      {"&#65 x", kRef, "&#65 x"},
+      {"&#65\xE2\x82\xAC", kRef, "&#65\xE2\x82\xAC"},
+      {"&lt\xC3\xA9", kRef, "&lt\xC3\xA9"},
+      {"&#x;&#;&amp", kRef, "&#x;&#;&amp"},
       {"&#0;", kRef, "\xEF\xBF\xBD"},
       {"&#xD800;&#xDFFF;", kRef, "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"&#x110000;&#99999999999999999999;", kRef, "\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -320,7 +346,7 @@ TEST(OrvXmlTest, MakeStringDecodesReferences) {
       {"&copy; &nbsp;", kRef, "&copy; &nbsp;"},
       {"a&", kRef, "a&"},
       {"&#6", kRef, "&#6"},
-      {"&lt", kRef, "<"},
+      {"&lt", kRef, "&lt"},
       {"&lt;", 0, "&lt;"},  // flags 0: taken unchanged
       {"a\r\nb\rc\n", COrvXml::kFlagLineEnd, "a\nb\nc\n"},
       {"a\tb\r\nc\nd&#9;", kRef | COrvXml::kFlagAttrSpace, "a b c d\t"},
@@ -329,6 +355,44 @@ TEST(OrvXmlTest, MakeStringDecodesReferences) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(COrvXml::MakeString(c.span, c.flags), c.expected) << c.span;
+  }
+}
+
+// The streamed reader and the document reader decode the same text and
+// attribute values, and what they give is valid UTF-8: an "&" that begins no
+// complete reference is kept with the bytes that follow it.
+TEST(OrvXmlTest, ReferencesReadAsTheDocumentReadsThem) {
+  const std::string values[] = {
+      "&lt\xC3\xA9",          // "&lt" before a two-byte character
+      "&#65\xE2\x82\xAC",     // digits before a three-byte character
+      "&#x41\xF0\x9F\x98\x80;",
+      "&amp\xC3\xA9x",
+      "&#X41;", "&#;", "&#x;", "&#65x", "a&", "&foo;", "&amp", "&#",
+      "&lt;&#233;&#xE9;&amp;&apos;&quot;&gt;",
+  };
+  auto validUtf8 = [](std::string_view s) {
+    for (size_t pos = 0; pos < s.size();) {
+      const size_t at = pos;
+      if (DecodeUtf8(s, pos) == 0xFFFD && s.substr(at, 3) != "\xEF\xBF\xBD") return false;
+    }
+    return true;
+  };
+  for (const std::string& value : values) {
+    const std::string xml = "<t a=\"" + value + "\">" + value + "</t>";
+    CXmlDocument doc;
+    ASSERT_EQ(doc.Parse(xml), 0) << value;
+    COrvXml reader;
+    ASSERT_TRUE(reader.SetText(xml));
+    ASSERT_TRUE(reader.Begin());
+    ASSERT_TRUE(reader.Next(true)) << value;
+    ASSERT_TRUE(reader.GetAttribute(0)) << value;
+    EXPECT_EQ(reader.AttributeValue(), doc.DocumentElement().attribute("a").value()) << value;
+    EXPECT_TRUE(validUtf8(reader.AttributeValue())) << value;
+    ASSERT_TRUE(reader.Next(true)) << value;
+    EXPECT_EQ(reader.Current().nameText, doc.DocumentElement().child_value()) << value;
+    EXPECT_TRUE(validUtf8(reader.Current().nameText)) << value;
+    EXPECT_FALSE(reader.Next(true));
+    EXPECT_FALSE(reader.Failed()) << value;
   }
 }
 
@@ -413,33 +477,62 @@ TEST(OrvXmlTest, ReadingEndsWithTheRootAndOnMalformedText) {
   struct Case {
     std::string text;
     Events expected;
+    bool failed;  // ended before the end of the root element
   };
   const Case cases[] = {
-      {"<a/><b/>", {"S a", "E a"}},
-      {"<a></a>trailing<b>", {"S a", "E a"}},
-      {"<a>text", {"S a"}},                       // text with no following "<"
-      {"<a><b", {"S a"}},                          // unterminated tag
-      {"<a><b x=\"1>", {"S a"}},
-      {"</a><a/>", {}},                            // end tag before any start tag
-      {"text<a/>", {}},                            // text outside the root
-      {"<a><![CDATA[x</a>", {"S a"}},              // unterminated CDATA section
-      {"<a><!-- x</a>", {"S a"}},
-      {"<a><!ENTITY x></a>", {"S a"}},
-      {"<a>< b/></a>", {"S a"}},
-      {"<a><></a>", {"S a"}},
-      {"<a></></a>", {"S a"}},
-      // Malformed attributes are dropped, the tag is still read.
-      {"<a><b x=1 y=\"2\"/></a>", {"S a", "S b", "E b", "E a"}},
-      {"<a><b y=\"2\" x/></a>", {"S a", "S b\ty=2", "E b", "E a"}},
-      {"<a><b y=\"2\" x=\"<\"/></a>", {"S a", "S b\ty=2", "E b", "E a"}},
-      {"<a></a x></a>", {"S a", "E a"}},
+      {"<a/><b/>", {"S a", "E a"}, false},
+      {"<a></a>trailing<b>", {"S a", "E a"}, false},
+      {"<a>text", {"S a"}, true},                       // text with no following "<"
+      {"<a><b", {"S a"}, true},                          // unterminated tag
+      {"<a><b x=\"1>", {"S a"}, true},
+      {"</a><a/>", {}, true},                            // end tag before any start tag
+      {"text<a/>", {}, true},                            // text outside the root
+      {"", {}, true},
+      {"<a><![CDATA[x</a>", {"S a"}, true},              // unterminated CDATA section
+      {"<a><!-- x</a>", {"S a"}, true},
+      {"<a><!ENTITY x></a>", {"S a"}, true},
+      {"<a>< b/></a>", {"S a"}, true},
+      {"<a><></a>", {"S a"}, true},
+      {"<a></></a>", {"S a"}, true},
+      {"<?xml version=\"1.0\"", {}, true},              // unterminated declaration
+      // A malformed attribute ends the reading at its tag: read on, the
+      // text after it would give another tree than a document reader's.
+      {"<a><b x=1 y=\"2\"/></a>", {"S a"}, true},
+      {"<a><b y=\"2\" x/></a>", {"S a"}, true},
+      {"<a><b y=\"2\"x=\"3\"/></a>", {"S a"}, true},    // no space between attributes
+      {"<a><b y=\"2\" x=\"<\"/></a>", {"S a"}, true},
+      {"<sst a=\"<si><t>hidden</t></si>\"><si><t>shown</t></si></sst>", {}, true},
+      {"<a></a x></a>", {"S a"}, true},
   };
   for (const Case& c : cases) {
     COrvXml xml;
     ASSERT_TRUE(xml.SetText(c.text));
     EXPECT_EQ(TokenizerEvents(xml), c.expected) << c.text;
+    EXPECT_EQ(xml.Failed(), c.failed) << c.text;
     EXPECT_FALSE(xml.Next(false)) << c.text;
     EXPECT_FALSE(xml.Next(true)) << c.text;
+    EXPECT_EQ(xml.Failed(), c.failed) << c.text;
+  }
+}
+
+// Text in another encoding than UTF-8 is not read as if it were UTF-8.
+TEST(OrvXmlTest, ADeclaredEncodingOtherThanUtf8IsRefused) {
+  struct Case {
+    const char* text;
+    bool read;
+  };
+  const Case cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t>\xE9</t>", false},
+      {"<?xml version='1.0' encoding='windows-1252'?><t/>", false},
+      {"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><t/>", true},
+      {"<?xml version=\"1.0\"?><t/>", true},
+  };
+  for (const Case& c : cases) {
+    COrvXml xml;
+    ASSERT_TRUE(xml.SetText(c.text));
+    ASSERT_TRUE(xml.Begin().has_value());
+    EXPECT_EQ(xml.Next(true), c.read) << c.text;
+    EXPECT_EQ(xml.Failed(), !c.read) << c.text;
   }
 }
 
@@ -455,26 +548,31 @@ TEST(OrvXmlTest, NestingDepthIsCapped) {
   ASSERT_TRUE(xml.SetText(nested(COrvXml::kMaxDepth)));
   xml.Begin();
   int nodes = 0;
-  while (xml.Next(false)) ++nodes;
+  ASSERT_TRUE(ReadToTheEnd(xml, false, [&](const COrvXml::NodeRecord&) { ++nodes; }));
   EXPECT_EQ(nodes, 2 * COrvXml::kMaxDepth + 1);
+  EXPECT_FALSE(xml.Failed());
 
   ASSERT_TRUE(xml.SetText(nested(100000)));
   xml.Begin();
   int deepest = 0;
   nodes = 0;
-  while (xml.Next(false)) {
+  ASSERT_TRUE(ReadToTheEnd(xml, false, [&](const COrvXml::NodeRecord& node) {
     ++nodes;
-    deepest = std::max(deepest, xml.GetDepth());
-  }
+    deepest = std::max(deepest, node.depth);
+  }));
   EXPECT_EQ(nodes, COrvXml::kMaxDepth);
   EXPECT_EQ(deepest, COrvXml::kMaxDepth);
+  EXPECT_TRUE(xml.Failed());
 }
 
 TEST(OrvXmlTest, TooManyAttributesEndTheReading) {
   std::string text = "<a><b";
   for (size_t i = 0; i <= COrvXml::kMaxAttributes; ++i) text += " x" + std::to_string(i) + "=\"\"";
   text += "/></a>";
-  EXPECT_EQ(TokenizerEvents(text), Events{"S a"});
+  COrvXml xml;
+  ASSERT_TRUE(xml.SetText(text));
+  EXPECT_EQ(TokenizerEvents(xml), Events{"S a"});
+  EXPECT_TRUE(xml.Failed());
 }
 
 TEST(OrvXmlTest, NextChildWalksOneLevelAndPushesBackTheRest) {
@@ -553,7 +651,7 @@ TEST(OrvXmlTest, MutatedTextNeverReadsOutOfBounds) {
         case 1: text.erase(at, 1 + random() % 16); break;
         default: text.insert(at, 1, alphabet[random() % (sizeof alphabet - 1)]); break;
       }
-      if (text.empty()) text = "<";
+      if (text.empty()) text.assign(1, '<');
     }
     COrvXml xml;
     ASSERT_TRUE(xml.SetText(text));

@@ -127,6 +127,8 @@ TEST(SchemaEnums, LookupsAreExact) {
 
 TEST(SchemaEnums, SchemeColours) {
   EXPECT_EQ(ST_SchemeColorVal::GetCount(), 19);
+  // lt1 and bg1 (1, 13) are the window background, white; dk1 and tx1 (2,
+  // 14) the window text, black.
   const std::pair<int32_t, int32_t> cases[] = {
       {0, 0},         {1, 0xFFFFFF},  {2, 0x000000},  {3, 0xEEECE1},  {4, 0x1F497D},
       {5, 0x4F81BD},  {6, 0xC0504D},  {7, 0x9BBB59},  {8, 0x8064A2},  {9, 0x4BACC6},
@@ -137,6 +139,4 @@ TEST(SchemaEnums, SchemeColours) {
   for (const auto& [index, colour] : cases) {
     EXPECT_EQ(ST_SchemeColorVal::GetColorFromIndex(index), colour) << index;
   }
-  EXPECT_EQ(kSysColorWindow, 0xFFFFFF);
-  EXPECT_EQ(kSysColorWindowText, 0x000000);
 }

@@ -57,7 +57,7 @@ TEST(CSortArray, SortedInsertKeepsArrivalOrderOfEquals) {
   std::vector<std::unique_ptr<CXlsxBase>> array;
   int order = 0;
   for (int v : {5, 2, 8, 2, 5, 1, 2}) {
-    auto item = std::make_unique<IntItem>(v, "n" + std::to_string(order++));
+    auto item = std::make_unique<IntItem>(v, std::string("n").append(std::to_string(order++)));
     sorter.InsertSorted(std::move(item), array);
   }
   std::string seen;
@@ -124,7 +124,7 @@ TEST(CXlsxBase, ChildSlotPositions) {
   };
   for (const Case& c : cases) {
     CXlsxBase e;
-    for (int i = 0; i < 4; ++i) e.AddNewChild("s" + std::to_string(i));
+    for (int i = 0; i < 4; ++i) e.AddNewChild(std::string("s").append(std::to_string(i)));
     auto child = std::make_unique<CXlsxBase>();
     child->SetParent(&e, "new");
     EXPECT_EQ(e.AddChild(nullptr, std::move(child), c.position, c.after), 1);
@@ -152,6 +152,7 @@ TEST(CXlsxBase, SlotsOwnTypedChildren) {
 }
 
 TEST(CXlsxBase, SetModifyStopsAtMarkedAncestor) {
+  // The mark goes up through unmarked ancestors, never down.
   CXlsxBase root;
   CXlsxBase* mid = root.AddNewChild("mid");
   CXlsxBase* leaf = mid->AddNewChild("leaf");
@@ -159,16 +160,20 @@ TEST(CXlsxBase, SetModifyStopsAtMarkedAncestor) {
   EXPECT_TRUE(mid->IsModified());
   EXPECT_TRUE(root.IsModified());
   EXPECT_FALSE(leaf->IsModified());
-  CXlsxBase other;
-  CXlsxBase* child = other.AddNewChild("c");
-  // Parent already marked: only the element's own flag is set, the walk stops.
-  CXlsxBase* grandchild = child->AddNewChild("g");
-  child->SetModify();
-  CXlsxBase lone;
-  lone.SetModify();
-  EXPECT_TRUE(lone.IsModified());
-  grandchild->SetModify();
-  EXPECT_TRUE(grandchild->IsModified());
+
+  // An ancestor already marked ends the walk: the ones above it are left as
+  // they are (here one marked before it was given its parent).
+  CXlsxBase top;
+  auto marked = std::make_unique<CXlsxBase>();
+  CXlsxBase* below = marked->AddNewChild("below");
+  marked->SetModify();
+  marked->SetParent(&top, "marked");
+  CXlsxBase* markedChild = top.AddTypedChild(nullptr, std::move(marked));
+  ASSERT_FALSE(top.IsModified());
+  below->SetModify();
+  EXPECT_TRUE(below->IsModified());
+  EXPECT_TRUE(markedChild->IsModified());
+  EXPECT_FALSE(top.IsModified());
 }
 
 std::string MainNames(const CXlsxBase& e) {

@@ -157,7 +157,7 @@ TEST(XmlDomElement, StaleWrapperNeverDropsAnotherElement) {
   std::vector<std::unique_ptr<CXlsxElement>> fresh;
   for (int i = 0; i < 50; ++i) {
     fresh.push_back(std::make_unique<CXlsxElement>());
-    ASSERT_EQ(fresh.back()->CreateFromParam(&param, "n" + std::to_string(i)), 0);
+    ASSERT_EQ(fresh.back()->CreateFromParam(&param, std::string("n").append(std::to_string(i))), 0);
   }
   placed.Release();  // must not touch any of the new elements
   for (auto& element : fresh) ASSERT_EQ(root.AppendChild(*element), 0);
@@ -299,6 +299,10 @@ TEST(XmlDocument, ParseAndSerialize) {
        "<sst><si><t xml:space=\"preserve\"> </t></si></sst>"},
       {"<r a=\"x&#9;y&#10;z&#13;\">a&#13;b\n&lt;&amp;&gt;</r>", true,
        "<r a=\"x&#09;y&#10;z&#13;\">a&#13;b\n&lt;&amp;&gt;</r>"},
+      // Characters XML cannot carry are written as the escapes texts undo,
+      // never raw nor as references; a comment keeps its text.
+      {"<r a=\"&#1;&#xFFFE;&#9;\">&#31;&#xFFFF;&#xFFFD;<!--&#01;--><![CDATA[&#02;]]></r>", true,
+       "<r a=\"_x0001__xFFFE_&#09;\">_x001F__xFFFF_\xEF\xBF\xBD<!--&#01;--><![CDATA[&#02;]]></r>"},
       // A document type is skipped; its entities are never expanded.
       {"<!DOCTYPE r [<!ENTITY e \"boom\">]><r>&e;</r>", true, "<r>&amp;e;</r>"},
       {"\xEF\xBB\xBF<r>\xC3\xA9</r>", true, "<r>\xC3\xA9</r>"},

@@ -159,7 +159,7 @@ TEST(NewPackage, CompletedTransitionalPackagesOpenInOtherPrograms) {
   }
 
   std::string command = "/usr/bin/python3 " + Quote(std::string(TABULO_SOURCE_DIR) + "/tests/support/xlsx_dump.py");
-  for (const std::string& f : files) command += " " + Quote(f);
+  for (const std::string& f : files) command.append(1, ' ').append(Quote(f));
   std::string dump;
   EXPECT_EQ(RunCommand(command + " 2>&1", &dump), 0) << dump;
   std::string expected;
@@ -170,7 +170,7 @@ TEST(NewPackage, CompletedTransitionalPackagesOpenInOtherPrograms) {
   fs::create_directories(converted);
   std::string convert = "soffice -env:UserInstallation=file://" + dir.File("lo-profile") +
                         " --headless --convert-to csv --outdir " + Quote(converted);
-  for (const std::string& f : files) convert += " " + Quote(f);
+  for (const std::string& f : files) convert.append(1, ' ').append(Quote(f));
   std::string log;
   EXPECT_EQ(RunCommand(convert + " 2>&1", &log), 0) << log;
   for (int32_t version : {2007, 2010, 2013}) {

@@ -154,7 +154,8 @@ TEST(PartTemplates, EachParsesWithItsRootAndNamespaces) {
     SCOPED_TRACE(c.label);
     std::string_view text = c.get();
     ASSERT_EQ(text.substr(0, kDecl.size()), kDecl);
-    std::string open = "<" + std::string(c.root);
+    std::string open(1, '<');
+    open += c.root;
     ASSERT_EQ(text.substr(kDecl.size(), open.size()), open);
     char after = text[kDecl.size() + open.size()];
     EXPECT_TRUE(after == ' ' || after == '/' || after == '>');

@@ -15,7 +15,7 @@ std::map<std::string, std::string> OpenpyxlDump(const std::vector<std::string>& 
   // A fixed hash seed keeps the order of sets in error messages stable.
   std::string command =
       "PYTHONHASHSEED=0 /usr/bin/python3 " + ShellQuote(std::string(TABULO_SOURCE_DIR) + "/tests/support/xlsx_dump.py");
-  for (const std::string& f : files) command += " " + ShellQuote(f);
+  for (const std::string& f : files) command.append(1, ' ').append(ShellQuote(f));
   std::string dump;
   RunCommand(command + " 2>&1", &dump);
 
@@ -38,7 +38,7 @@ int LibreOfficeToCsv(const std::vector<std::string>& files, const std::string& o
   fs::create_directories(outDir, ec);
   std::string command = "soffice -env:UserInstallation=file://" + outDir + "/lo-profile" +
                         " --headless --convert-to csv --outdir " + ShellQuote(outDir);
-  for (const std::string& f : files) command += " " + ShellQuote(f);
+  for (const std::string& f : files) command.append(1, ' ').append(ShellQuote(f));
   return RunCommand(command + " 2>&1", log);
 }
 

@@ -112,6 +112,7 @@ class TestBook : public Tabulo::CXlsxBookData {
   Tabulo::CT_rgbColor* GetPalette(int32_t) override { return nullptr; }
   int32_t SearchDefinedNameNo(Tabulo::CDefinedNameKey*) override { return -1; }
   Tabulo::CT_definedName* GetDefinedName(int32_t) override { return nullptr; }
+  Tabulo::CT_definedNames* GetDefinedNames() override { return nullptr; }
   int32_t CreateNewSheet(const std::optional<std::string>&, int32_t, const std::optional<std::string>&) override {
     return 0;
   }

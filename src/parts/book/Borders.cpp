@@ -133,11 +133,13 @@ int32_t CT_border::BuildFromKey(const CBorderKey& key, int32_t strict) {
   SetSide("bottom", key.bottom);
   SetSide("diagonal", key.diagonal);
   if (key.flags & kBorderDiagonalDown) {
-    m_strDiagonalDown = "1";
+    // Made in place: GCC 12 at -O3 takes an assignment of a literal to an
+    // engaged text for overlapping copies (-Wrestrict).
+    m_strDiagonalDown.emplace(1, '1');
     AddAttribute("diagonalDown", *m_strDiagonalDown, &m_strDiagonalDown, 1);
   }
   if (key.flags & kBorderDiagonalUp) {
-    m_strDiagonalUp = "1";
+    m_strDiagonalUp.emplace(1, '1');
     AddAttribute("diagonalUp", *m_strDiagonalUp, &m_strDiagonalUp, 1);
   }
   if (key.vertical.style > 0) SetSide("vertical", key.vertical);

@@ -77,7 +77,8 @@ int32_t CT_definedNames::GetElementData(const CXlsxNode* node) {
 int32_t CT_definedNames::Compare(const CSortArray* entry, const CSortArray* key) const {
   const auto* e = static_cast<const CT_definedName*>(entry);
   const auto* k = static_cast<const CT_definedName*>(key);
-  if (k->m_strName.empty()) return 1;
+  // A name without text compares as empty text: first among the names of its
+  // sheet, so that it keeps the order of the index total.
   const int64_t d = static_cast<int64_t>(e->m_nLocalSheet) - k->m_nLocalSheet;
   if (d != 0) return d < 0 ? -1 : 1;
   return CompareIgnoreAsciiCase(e->m_strName, k->m_strName);
@@ -110,7 +111,9 @@ void CT_definedNames::Reindex() {
 
 int32_t CT_definedNames::SearchDefinedNameNo(const CDefinedNameKey* key) {
   if (m_arrIndex.size() != MainChildren().size()) Reindex();
-  if (!key) return -1;
+  // A key without a name is never found (nameless entries are not
+  // addressable) and never added.
+  if (!key || key->name.empty()) return -1;
 
   CT_definedName probe;
   probe.m_strName = key->name;
@@ -127,8 +130,7 @@ int32_t CT_definedNames::SearchDefinedNameNo(const CDefinedNameKey* key) {
     }
     return name->m_nPosition;
   }
-  // A name without text is never written as a nameless "definedName".
-  if (key->create == 0 || key->name.empty()) return -1;
+  if (key->create == 0) return -1;
 
   auto entry = std::make_unique<CT_definedName>();
   entry->SetParent(this, "definedName");

@@ -63,16 +63,16 @@ class CT_definedNames : public CXlsxBase {
   ~CT_definedNames() override;
 
   int32_t GetElementData(const CXlsxNode* node) override;
-  // Order of two names: a key without a name orders before every entry;
-  // then local sheet number; then the names ignoring the case of A-Z.
+  // Order of two names: by local sheet number, then by name ignoring the
+  // case of A-Z; a name without text is empty text, first of its sheet.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
   // 1 and nothing written unless marked modified; else the generic writer.
   int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
 
   // Brings the index into step, then finds the name of the key (name and
   // localSheetId): with create and a formula, the found name takes it; not
-  // found with create, the name is added (a key without a name is never
-  // added: -1). Answers the name's position, or -1.
+  // found with create, the name is added. A key without a name is never
+  // found nor added: -1. Answers the name's position, or -1.
   int32_t SearchDefinedNameNo(const CDefinedNameKey* key);
   // sheetId >= 0: marks the names that refer to that sheet (before it gets
   // a new name); below 0: rebuilds every text from its control and analyses

@@ -299,22 +299,25 @@ int32_t CT_cellXfs::SearchXfNo(CXFKey* key) {
     vertical = DefaultVertical();
     if (!vertical.empty()) key->alignment.vertical = ST_VerticalAlignment::GetIndex(vertical);
   }
-  CXFKey wanted = *key;
-  // Records of the cell-style list are written without xfId, which reads as 0.
-  if (m_nStyleList) wanted.xfId = 0;
   CT_xf probe;
-  probe.SetXfKey(wanted);
+  probe.SetXfKey(*key);
   if (CXlsxBase* found = FindInIndex(&probe)) return static_cast<CT_xf*>(found)->GetPosition();
+  // The cell-style list keys the records it adds with xfId -1 (written
+  // without xfId), whatever the request's xfId: an equal request finds the
+  // record the first one added.
+  CXFKey written = *key;
+  if (m_nStyleList) written.xfId = -1;
+  if (m_nStyleList && key->xfId != -1) {
+    probe.SetXfKey(written);
+    if (CXlsxBase* found = FindInIndex(&probe)) return static_cast<CT_xf*>(found)->GetPosition();
+  }
 
   auto record = std::make_unique<CT_xf>();
   record->SetParent(this, "xf");
   if (!vertical.empty()) record->CreateAlignment(1)->SetVerticalText(vertical);
-  if (wanted.protection.given != 0) record->CreateProtection(wanted.protection);
-  CXFKey written = wanted;
-  if (m_nStyleList) written.xfId = -1;
+  if (written.protection.given != 0) record->CreateProtection(written.protection);
   record->SetXfKey(written);
   record->SetXf();
-  record->SetXfKey(wanted);
   const int32_t position = GetMainChildCount();
   record->SetPosition(position);
   return AppendRecord(std::move(record), position);

@@ -161,8 +161,11 @@ class CT_cellXfs : public CXlsxStyleList {
   // first needed: the vertical of the format that sorts first, "center" for
   // a list without records, none when that format has none), written into the
   // caller's key, so that an equal request always finds the record it added.
-  // In "cellStyleXfs" the key's xfId does not take part (such records are
-  // written without xfId, which reads as 0). -1 without a key.
+  // The whole key takes part, xfId included, so a record read from the file
+  // is found by its own key. In "cellStyleXfs" a new record is keyed and
+  // written without xfId (xfId -1), and a request whose xfId differs also
+  // finds a record keyed so: an equal request gets the record the first one
+  // added. -1 without a key.
   int32_t SearchXfNo(CXFKey* key);
   CT_xf* GetXf(int32_t position) const;
   int32_t GetStyleList() const { return m_nStyleList; }

@@ -28,29 +28,6 @@ std::string RunText(const CXlsxBase& run) {
 
 }  // namespace
 
-// --- CT_t ------------------------------------------------------------------------
-
-CT_t::CT_t(const CXlsxNode* node, CXlsxBase* parent) {
-  SetParent(parent);
-  GetElementData(node);
-}
-
-CT_t::CT_t(COrvXml& reader, CXlsxBase* parent) {
-  SetParent(parent);
-  ReadText(reader);
-}
-
-int32_t CT_t::GetElementData(const CXlsxNode* node) {
-  if (!node) return 0;
-  SetNameFromNode(node);
-  return ForEachAttribute(*this, node, Unbound);
-}
-
-int32_t CT_t::ReadText(COrvXml& reader) {
-  ReadTextGeneric(*this, reader);
-  return 1;
-}
-
 // --- CT_phoneticPr ------------------------------------------------------------------
 
 CT_phoneticPr::CT_phoneticPr(const CXlsxNode* node, CXlsxBase* parent) {
@@ -407,11 +384,14 @@ CT_sst::CT_sst(COrvXml& reader, CXlsxBase* parent) {
 
 std::unique_ptr<CT_sst> CT_sst::FromText(COrvXml& reader) {
   if (!reader.Begin()) return nullptr;
-  if (!reader.Next(true)) {
-    reader.ReleaseText();
+  std::unique_ptr<CT_sst> root;
+  if (reader.Next(true)) root = std::make_unique<CT_sst>(reader, nullptr);
+  if (!root || reader.Failed()) {
+    // Not read to the end of the root: the part is read and written
+    // through its document.
+    reader.DropText();
     return nullptr;
   }
-  auto root = std::make_unique<CT_sst>(reader, nullptr);
   reader.ReleaseText();
   return root;
 }

@@ -1,7 +1,7 @@
 // The shared strings part ("sst"): its items (CT_si) with their text
-// (CT_t), phonetic runs (CT_rPh) and phonetic properties (CT_phoneticPr),
-// and the text index (CS_sst) through which the book finds the position of
-// a text and adds new texts.
+// (CT_t, drawing/Text.h, with the runs), phonetic runs (CT_rPh) and phonetic
+// properties (CT_phoneticPr), and the text index (CS_sst) through which the
+// book finds the position of a text and adds new texts.
 //
 // Items are the main children of the root in document order: position i is
 // item i. A text added through the index exists only as an index entry
@@ -20,23 +20,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "drawing/Text.h"
 #include "framework/OrvXml.h"
 #include "framework/XlsxBase.h"
 
 namespace Tabulo {
 
 class CXmlsEntry;
-
-// A text element "t": its text is the element's text; its attributes
-// (xml:space among them) are carried unbound.
-class CT_t : public CXlsxBase {
- public:
-  CT_t() = default;
-  CT_t(const CXlsxNode* node, CXlsxBase* parent);
-  CT_t(COrvXml& reader, CXlsxBase* parent);
-  int32_t GetElementData(const CXlsxNode* node) override;
-  int32_t ReadText(COrvXml& reader);
-};
 
 // Phonetic properties of an item or of a worksheet.
 class CT_phoneticPr : public CXlsxBase {
@@ -178,7 +168,10 @@ class CT_sst : public CXlsxBase {
   CT_sst(COrvXml& reader, CXlsxBase* parent);
 
   // The root from a part's text: Begin, the "sst" start tag, the root read,
-  // the text released. Null when the reader has no text to read.
+  // the text released. Null when the reader has no text to read, or when
+  // the text does not read to the end of its root (COrvXml::Failed): the
+  // text is then dropped from the reader (DropText), so that the part is
+  // read and written through its document.
   static std::unique_ptr<CT_sst> FromText(COrvXml& reader);
 
   int32_t GetElementData(const CXlsxNode* node) override;

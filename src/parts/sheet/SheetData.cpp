@@ -792,9 +792,12 @@ std::unique_ptr<CT_sheetData> CT_sheetData::FromPart(COrvXml* reader, const CXls
     auto sheetData = std::make_unique<CT_sheetData>();
     sheetData->SetParent(parent);
     if (sheetData->ReadText(*reader)) return sheetData;
+    // The text does not read as the document does: the part is read and
+    // written through its document.
+    reader->DropText();
   }
-  // No text, or a text without an unprefixed "sheetData" (x:sheetData):
-  // the document gives the cells.
+  // No text, or a text without an unprefixed "sheetData" (x:sheetData) or
+  // that the streamed reader refused: the document gives the cells.
   if (node) return std::make_unique<CT_sheetData>(node, parent);
   if (!reader) return nullptr;
   auto empty = std::make_unique<CT_sheetData>();
@@ -863,9 +866,16 @@ bool CT_sheetData::ReadRows() {
     if (node.nameText == "row") m_arrMain.push_back(std::make_unique<CT_row>(reader, this));
     else AddChildFromText(*this, reader);
   });
-  Normalize();
-  reader.ReleaseText();
   m_pReader = nullptr;
+  const bool failed = reader.Failed();
+  reader.ReleaseText();
+  if (failed) {
+    // The text ended the reading part way: nothing of it is kept.
+    DeleteAll();
+    m_nLastRow = -1;
+    return false;
+  }
+  Normalize();
   return true;
 }
 

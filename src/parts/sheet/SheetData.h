@@ -420,8 +420,11 @@ class CT_sheetData : public CXlsxBase {
   ~CT_sheetData() override;
 
   // The sheet data of a worksheet part: from the reader's text when it holds
-  // a "sheetData" element, else from the document node (which may be null:
-  // an empty sheet data). Null only when neither is given.
+  // a "sheetData" element that reads to its end, else from the document node
+  // (which may be null: an empty sheet data). A text that holds none or
+  // ends the reading part way is dropped from the reader (DropText), so the
+  // part is written through its document too. Null only when neither is
+  // given.
   static std::unique_ptr<CT_sheetData> FromPart(COrvXml* reader, const CXlsxNode* node,
                                                 CXlsxBase* parent);
 
@@ -429,9 +432,10 @@ class CT_sheetData : public CXlsxBase {
   // Keeps the reader, names the element "sheetData", then ReadRows.
   int32_t ReadText(COrvXml& reader);
   // False without a kept reader, or when the text holds no "sheetData"
-  // start tag (nothing is read then). Otherwise reads the rows. Either way
-  // the kept reader's text is released (the document gives the cells when
-  // the text holds none) and the reader forgotten.
+  // start tag (nothing is read then), or when the reading ended part way
+  // (COrvXml::Failed; what was read is deleted). Otherwise reads the rows.
+  // Either way the kept reader's text is released and the reader
+  // forgotten.
   bool ReadRows();
   // Rows by row index.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;

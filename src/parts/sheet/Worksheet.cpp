@@ -98,6 +98,10 @@ int32_t CT_worksheet::GetElementData(const CXlsxNode* node, COrvXml* reader) {
   if (ReadKnownAttributes(*this, node, {}) != 1) return 0;
   const int32_t result = ForEachChildElement(node, 0, [&](const CXlsxNode& child) { ReadChild(child, reader); });
   if (m_pRowBreaks) m_pRowBreaks->m_nRowBreaks = 1;
+  // A text no sheet data was read from (none, or a prefixed one) is of no
+  // use: the text writer takes texts in the streamed readers' decoded form,
+  // so a part read wholly from its document is written through it.
+  if (reader && reader->State() == 1) reader->DropText();
   return result;
 }
 

@@ -50,7 +50,10 @@ class CT_worksheet : public CXlsxBase, public CXlsxSheetContext {
   // An empty worksheet named "worksheet" (no children).
   CT_worksheet();
   // Reads the part's root element at once; reader, when it holds the part's
-  // text, gives the sheet data.
+  // text, gives the sheet data. A text the sheet data was not read from
+  // (there is no unprefixed "sheetData", or the text does not read as the
+  // document does) is dropped from the reader (COrvXml::DropText): the part
+  // is then to be written through its document.
   CT_worksheet(const CXlsxNode* node, CXlsxBase* parent, COrvXml* reader = nullptr);
   ~CT_worksheet() override;
 

@@ -1,8 +1,8 @@
 // Element classes of the worksheet children that the library carries through
 // a load and a save: the drawing reference, sheet protection, hyperlinks, the
 // auto filter, conditional formatting, data validations (also their extension
-// form), the extension list with sparklines, and form controls with their
-// alternate content.
+// form), the extension list with sparklines, and form controls (held in
+// CT_AlternateContent, drawing/Anchors.h).
 //
 // Each class reads its element at construction: the attributes that mean
 // something to the library into text members bound to their entries (so they
@@ -24,20 +24,11 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/Anchors.h"
 #include "framework/XlsxBase.h"
 #include "framework/XmlDom.h"
 
 namespace Tabulo {
-
-class CT_twoCellAnchor;
-
-// "xdr:col", "xdr:colOff", "xdr:row", "xdr:rowOff" of an anchor marker: only
-// the name is read; the number is the text its parent gives it.
-class CT_COMMON_has_int_only : public CXlsxBase {
- public:
-  CT_COMMON_has_int_only(const CXlsxNode* node, CXlsxBase* parent);
-  int32_t GetElementData(const CXlsxNode* node) override;
-};
 
 // "xm:f" (a formula of an extension element) and "xm:sqref" (a reference
 // list): their text is given by the parent; attributes and children carried.
@@ -281,65 +272,7 @@ class CT_extLst : public CXlsxBase {
   CT_SHEET_ext* m_pExt = nullptr;  // the last "ext" read
 };
 
-// --- controls and alternate content ----------------------------------------------------
-
-// "xdr:from", "from", "xdr:to", "to" inside alternate content: the four
-// coordinates parsed from the children's text (0 for a missing child,
-// saturating), -1 before reading.
-class CT_Alt_from : public CXlsxBase {
- public:
-  CT_Alt_from(const CXlsxNode* node, CXlsxBase* parent);
-  int32_t GetElementData(const CXlsxNode* node) override;
-
-  CT_COMMON_has_int_only* m_pCol = nullptr;
-  CT_COMMON_has_int_only* m_pColOff = nullptr;
-  CT_COMMON_has_int_only* m_pRow = nullptr;
-  CT_COMMON_has_int_only* m_pRowOff = nullptr;
-  int32_t m_nCol = -1;
-  int32_t m_nColOff = -1;
-  int32_t m_nRow = -1;
-  int32_t m_nRowOff = -1;
-};
-
-// Holder of one element inside alternate content ("mc:Choice",
-// "mc:Fallback" and everything below them): attributes carried, anchors
-// ("xdr:twoCellAnchor", "xdr:oneCellAnchor") typed as drawing anchors, from
-// and to markers typed, every other element a nested holder, all in child
-// slots in document order.
-//
-// Nesting is capped: below kMaxAlternateContentDepth holders, elements are
-// kept as generic copies (still written back whole) instead of holders.
-class CT_AlternateContentBase : public CXlsxBase {
- public:
-  static constexpr int32_t kMaxAlternateContentDepth = 64;
-
-  CT_AlternateContentBase() = default;
-  // Names the holder after the node and attaches it to the parent; the
-  // content is read by ReadElement.
-  CT_AlternateContentBase(const CXlsxNode* node, CXlsxBase* parent);
-
-  // A holder for the node, placed in the child slots (at position, plus one
-  // with after set; appended for a negative position or one past the end)
-  // and read with ReadElement when no bound element is given (with one, the
-  // slot holds it instead). A node without element children gives the
-  // holder its text. Always 1.
-  int32_t CreateChild(const CXlsxNode* node, CXlsxBase* bound, int32_t position, int32_t after);
-  // Reads the node's attributes and children into this holder. 1, or 0 when
-  // a step of the document model fails (what was read stays).
-  int32_t ReadElement(const CXlsxNode* node);
-
-  CT_Alt_from* m_pFrom = nullptr;
-  CT_Alt_from* m_pTo = nullptr;
-  int32_t m_nDepth = 0;  // holders above this one
-};
-
-// "mc:AlternateContent" (under any prefix): every element child becomes a
-// holder.
-class CT_AlternateContent : public CT_AlternateContentBase {
- public:
-  CT_AlternateContent(const CXlsxNode* node, CXlsxBase* parent);
-  int32_t GetElementData(const CXlsxNode* node) override;
-};
+// --- controls ---------------------------------------------------------------------------
 
 // "controls": form controls, each inside alternate content.
 class CT_controls : public CXlsxBase {

@@ -76,6 +76,31 @@ TEST(DefinedNames, LookupByScopeIgnoringCase) {
   EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "Print_Area", "Local"}));
 }
 
+TEST(DefinedNames, NamelessEntriesHideNoOtherName) {
+  // "definedName" elements without a name, global and local, around named ones.
+  NamesFixture f(
+      "<definedNames><definedName name=\"G\">Sheet1!$A$1</definedName>"
+      "<definedName localSheetId=\"1\">Sheet1!$B$1</definedName>"
+      "<definedName localSheetId=\"2\">Sheet1!$C$1</definedName>"
+      "<definedName name=\"L\" localSheetId=\"1\">Sheet1!$D$1</definedName>"
+      "<definedName>Sheet1!$E$1</definedName></definedNames>");
+  struct Case {
+    const char* name;
+    int32_t local;
+    int32_t position;
+  } cases[] = {{"g", -1, 0}, {"L", 1, 3}, {"L", 2, -1}, {"", -1, -1}, {"", 1, -1}, {"", 2, -1}};
+  for (const Case& c : cases) EXPECT_EQ(f.Search(c.name, c.local), c.position) << c.name << " " << c.local;
+  // A create request for a name that exists changes it instead of adding one.
+  EXPECT_EQ(f.Search("G", -1, "Sheet1!$F$1", 1), 0);
+  EXPECT_EQ(f.Search("L", 1, "Sheet1!$G$1", 1), 3);
+  EXPECT_EQ(f.Names().GetDefinedNameCount(), 5);
+  EXPECT_EQ(f.Names().GetDefinedName(0)->GetText(), "Sheet1!$F$1");
+  // The index orders by sheet, a nameless entry first of its sheet.
+  std::vector<int32_t> order;
+  for (CXlsxBase* entry : f.Names().GetIndex()) order.push_back(static_cast<CT_definedName*>(entry)->m_nPosition);
+  EXPECT_EQ(order, (std::vector<int32_t>{4, 0, 1, 3, 2}));
+}
+
 TEST(DefinedNames, AddAndReplace) {
   NamesFixture f(kNames);
   EXPECT_EQ(f.Search("C", -1, "Sheet1!$C$1", 1), 4);
@@ -175,8 +200,14 @@ TEST(DefinedNames, SaveBringsMovedAndDeletedReferencesUpToDate) {
 }
 
 TEST(DefinedNames, UnmodifiedListIsLeftAlone) {
-  NamesFixture f(kNames);
-  EXPECT_EQ(TabuloTest::XmlDifference(Book(kNames), f.Saved()), "");
+  // Names analysed but unchanged are not written: the document stays as
+  // loaded, with the comment a rewrite would drop.
+  std::string names = kNames;
+  names.insert(names.find("<definedName "), "<!-- as loaded -->");
+  NamesFixture f(names);
+  const std::string loaded = f.part.doc.Serialize();
+  ASSERT_NE(loaded.find("<!-- as loaded -->"), std::string::npos);
+  EXPECT_EQ(f.Saved(), loaded);
 }
 
 }  // namespace

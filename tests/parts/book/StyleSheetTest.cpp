@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/SchemaEnums.h"
+#include "package/XlsxZip.h"
 #include "parts/book/StyleSheet.h"
 #include "parts/book/StyleSheetSupport.h"
 #include "support/XmlCanon.h"
@@ -420,13 +421,14 @@ TEST(StyleSheet, CellFormatProtectionAndStyleList) {
   EXPECT_EQ(part.root->GetCellXfs()->SearchXfNo(&key), 1);
   EXPECT_EQ(part.root->GetCellXfs()->SearchXfNo(&key), 1);
   // In cellStyleXfs the record has no xfId, and the same request finds it
-  // again; so does a key with xfId 0, which the record reads back as.
+  // again; so does one without xfId.
   CXFKey style;
   style.fontId = 1;
   style.xfId = 3;
   EXPECT_EQ(part.root->GetCellStyleXfs()->SearchXfNo(&style), 1);
+  EXPECT_EQ(part.root->GetCellStyleXfs()->GetXf(1)->GetXfKey().xfId, -1);
   EXPECT_EQ(part.root->GetCellStyleXfs()->SearchXfNo(&style), 1);
-  style.xfId = 0;
+  style.xfId = -1;
   EXPECT_EQ(part.root->GetCellStyleXfs()->SearchXfNo(&style), 1);
   EXPECT_EQ(part.root->GetCellStyleXfs()->GetRecordCount(), 2);
   const std::string body = Body(part.Write());
@@ -437,6 +439,24 @@ TEST(StyleSheet, CellFormatProtectionAndStyleList) {
   EXPECT_NE(body.find(R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0"/></cellStyleXfs>)"), std::string::npos)
       << body;
   EXPECT_EQ(part.root->GetCellXfs()->SearchXfNo(nullptr), -1);
+}
+
+TEST(StyleSheet, CellStyleFormatsAreFoundByTheirWholeKey) {
+  StylePart part;
+  ASSERT_TRUE(part.Load(StyleSheetXml(R"(<cellStyleXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+                                      R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="5"/></cellStyleXfs>)")));
+  CT_cellXfs& xfs = *part.root->GetCellStyleXfs();
+  // Each record read is found by its own key, xfId included.
+  for (int32_t position = 0; position < 2; ++position) {
+    CXFKey own = xfs.GetXf(position)->GetXfKey();
+    EXPECT_EQ(xfs.SearchXfNo(&own), position);
+  }
+  EXPECT_EQ(xfs.GetRecordCount(), 2);
+  // A key that differs from the second record only by xfId is another format.
+  CXFKey other = xfs.GetXf(1)->GetXfKey();
+  other.xfId = 0;
+  EXPECT_EQ(xfs.SearchXfNo(&other), 2);
+  EXPECT_EQ(xfs.GetRecordCount(), 3);
 }
 
 TEST(StyleSheet, ComparisonsUseTheKeyKeptWithTheRecord) {
@@ -464,6 +484,61 @@ TEST(StyleSheet, WrapperLookupsWithoutListsOrStyles) {
   EXPECT_EQ(none.GetNumFmtId(176), nullptr);
   EXPECT_EQ(none.GetPalette(0), nullptr);
   EXPECT_EQ(none.SetElementData(), 0);
+}
+
+// The book's wrapper over a styles part of a package.
+TEST(StyleSheet, WrapperLookupsOnALoadedStyleSheet) {
+  // Number formats are found by id: by a scan in a short list, through the
+  // lookup index in a long one; a missing id finds nothing and adds nothing.
+  for (int32_t records : {3, 12}) {
+    SCOPED_TRACE(records);
+    std::string numFmts = "<numFmts count=\"" + std::to_string(records) + "\">";
+    for (int32_t k = 0; k < records; ++k)
+      numFmts += "<numFmt numFmtId=\"" + std::to_string(164 + 2 * k) + "\" formatCode=\"0." + std::string(k + 1, '0') + "\"/>";
+    numFmts += "</numFmts>";
+    CXlsxZip container;
+    CXlsxStyles styles(0, container.CreateXmlPart("xl/styles.xml", std::nullopt, StyleSheetXml(numFmts)));
+    ASSERT_NE(styles.GetStyleSheet(), nullptr);
+    const int32_t last = 164 + 2 * (records - 1);
+    for (int32_t id : {164, 166, last}) {
+      CT_numFmt* record = styles.GetNumFmtId(id);
+      ASSERT_NE(record, nullptr) << id;
+      EXPECT_EQ(record->GetId(), id);
+      EXPECT_EQ(record->GetFormatCode(), "0." + std::string((id - 164) / 2 + 1, '0'));
+    }
+    for (int32_t id : {165, last + 2, 14, 0, -1}) EXPECT_EQ(styles.GetNumFmtId(id), nullptr) << id;
+    EXPECT_EQ(styles.GetStyleSheet()->GetNumFmts()->GetRecordCount(), records);
+    EXPECT_FALSE(styles.GetStyleSheet()->IsModified());
+  }
+
+  CXlsxZip container;
+  CXlsxStyles styles(0, container.CreateXmlPart(
+                            "xl/styles.xml", std::nullopt,
+                            StyleSheetXml(R"(<cellStyleXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+                                          R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="5"/></cellStyleXfs>)"
+                                          R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
+                                          R"(</cellXfs><colors><indexedColors><rgbColor rgb="FF000000"/>)"
+                                          R"(<rgbColor rgb="FFFF0000"/></indexedColors></colors>)")));
+  ASSERT_NE(styles.GetStyleSheet(), nullptr);
+  // The palette: its entries by index, nothing outside them.
+  ASSERT_NE(styles.GetPalette(1), nullptr);
+  EXPECT_EQ(styles.GetPalette(1)->GetRgb(), "FFFF0000");
+  EXPECT_EQ(styles.GetPalette(0)->GetRgb(), "FF000000");
+  EXPECT_EQ(styles.GetPalette(2), nullptr);
+  EXPECT_EQ(styles.GetPalette(-1), nullptr);
+  // Cell style formats come from their own list, not from the cell formats.
+  CT_styleSheet& sheet = *styles.GetStyleSheet();
+  CXFKey own = sheet.GetCellStyleXfs()->GetXf(1)->GetXfKey();
+  EXPECT_EQ(styles.SearchCellStyleXfNo(&own), 1);
+  CXFKey bold;
+  bold.fontId = 2;
+  bold.applyFlags = kXfApplyFont;
+  EXPECT_EQ(styles.SearchCellStyleXfNo(&bold), 2);
+  EXPECT_EQ(sheet.GetCellStyleXfs()->GetRecordCount(), 3);
+  EXPECT_EQ(sheet.GetCellXfs()->GetRecordCount(), 1);
+  EXPECT_EQ(styles.SearchXfNo(&bold), 1);
+  EXPECT_EQ(sheet.GetCellXfs()->GetRecordCount(), 2);
+  EXPECT_EQ(sheet.GetCellStyleXfs()->GetRecordCount(), 3);
 }
 
 }  // namespace

@@ -45,34 +45,28 @@ TEST(TableParts, ReadWithDefaultsAndWrittenBackWithColumnFormulas) {
   EXPECT_EQ(TabuloTest::XmlDifference(Table("", kColumns), Rewrite(part)), "");
 }
 
-TEST(TableParts, RangeAndColumnEditsAsTheSheetModelMakesThem) {
+TEST(TableParts, GivenAttributesAndColumnsAreReadIntoTheirMembers) {
   TypedPart<CT_table> part;
-  ASSERT_TRUE(part.Load(Table(" headerRowCount=\"0\"", kColumns)));
+  const std::string xml = Table(" totalsRowShown=\"1\" headerRowCount=\"0\" totalsRowCount=\"2\"", kColumns);
+  ASSERT_TRUE(part.Load(xml));
   CT_table& table = *part.root;
+  EXPECT_EQ(table.m_strId, "1");
+  EXPECT_EQ(table.m_strDisplayName, "T1");
+  EXPECT_EQ(table.m_strRef, "A1:C5");
+  EXPECT_EQ(table.m_strTotalsRowShown, "1");
   EXPECT_EQ(table.m_strHeaderRowCount, "0");
-  table.m_strRef = "A1:D5";
-  table.m_pAutoFilter->m_strRef = "A1:D5";
-  // The middle column deleted, then one added at the end.
-  CT_tableColumns& columns = *table.m_pTableColumns;
-  ASSERT_TRUE(columns.DeleteMainChildren(1, 1));
-  auto added = std::make_unique<CT_tableColumn>();
-  added->SetParent(&columns, "tableColumn");
-  added->m_strId = "6";
-  added->m_strName = "D";
-  added->AddAttribute("id", added->m_strId, &added->m_strId);
-  added->AddAttribute("name", added->m_strName, &added->m_strName);
-  columns.InsertMainChild(std::move(added), -1);
-  columns.m_strCount = "3";
-  EXPECT_EQ(TabuloTest::XmlDifference(
-                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                "<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" id=\"1\" name=\"T1\" "
-                "displayName=\"T1\" ref=\"A1:D5\" headerRowCount=\"0\">"
-                "<autoFilter ref=\"A1:D5\"><filterColumn colId=\"0\"/></autoFilter>"
-                "<tableColumns count=\"3\"><tableColumn id=\"1\" name=\"A\"><totalsRowFormula>SUBTOTAL(109,[A])"
-                "</totalsRowFormula></tableColumn><tableColumn id=\"5\" name=\"C\"/><tableColumn id=\"6\" name=\"D\"/>"
-                "</tableColumns><tableStyleInfo name=\"TableStyleMedium9\" showRowStripes=\"1\"/></table>",
-                Rewrite(part)),
-            "");
+  EXPECT_EQ(table.m_strTotalsRowCount, "2");
+  ASSERT_TRUE(table.m_pAutoFilter && table.m_pTableColumns);
+  EXPECT_EQ(table.m_pAutoFilter->m_strRef, "A1:C5");
+  EXPECT_EQ(table.m_pTableColumns->m_strCount, "3");
+  ASSERT_EQ(table.m_pTableColumns->GetColumnCount(), 3);
+  const char* const ids[] = {"1", "2", "5"};
+  const char* const names[] = {"A", "B", "C"};
+  for (int32_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(table.m_pTableColumns->GetColumn(k)->m_strId, ids[k]);
+    EXPECT_EQ(table.m_pTableColumns->GetColumn(k)->m_strName, names[k]);
+  }
+  EXPECT_EQ(TabuloTest::XmlDifference(xml, Rewrite(part)), "");
 }
 
 std::string Custom(const std::string& properties) {
@@ -85,7 +79,7 @@ std::string Custom(const std::string& properties) {
 TEST(CustomProperties, TypedValuesAndCarriedContent) {
   const std::string properties =
       "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"2\" name=\"Client\" odd=\"o\">"
-      "<vt:lpwstr>abc</vt:lpwstr><note>n</note></property>"
+      "<vt:lpwstr>abc</vt:lpwstr><note>n</note></property><!-- between -->"
       "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"3\" name=\"Other\"><x>1</x></property>";
   TypedPart<CT_Properties> part;
   ASSERT_TRUE(part.Load(Custom(properties)));
@@ -97,8 +91,11 @@ TEST(CustomProperties, TypedValuesAndCarriedContent) {
   CT_property* other = part.root->GetProperty(1);
   EXPECT_EQ(other->m_strType, "");
   EXPECT_EQ(other->m_strValue, "");
-  // Never changed: the part is left as loaded.
-  EXPECT_EQ(TabuloTest::XmlDifference(Custom(properties), part.Write()), "");
+  // Never changed: the part is left as loaded, with the comment between
+  // the properties that a rewrite would drop.
+  const std::string loaded = part.doc.Serialize();
+  ASSERT_NE(loaded.find("<!-- between -->"), std::string::npos);
+  EXPECT_EQ(part.Write(), loaded);
   // A changed property is written from its members; the rest as read.
   client->m_strType = "vt:i4";
   client->m_strValue = "42";

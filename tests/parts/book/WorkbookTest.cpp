@@ -101,6 +101,45 @@ TEST(Workbook, RewrittenChildrenKeepWhatTheyDoNotModel) {
   EXPECT_EQ(TabuloTest::XmlDifference(Book(expected, " name=\"n\" foo=\"bar\""), part.doc.Serialize()), "");
 }
 
+// Saving writes only the children marked modified. Each child of the part
+// holds a comment, which a rewrite drops: the comments show which children
+// were written.
+TEST(Workbook, OnlyModifiedChildrenAreWritten) {
+  const std::string content =
+      "<fileVersion appName=\"xl\"><!--fileVersion--></fileVersion>"
+      "<workbookPr date1904=\"1\"><!--workbookPr--></workbookPr>"
+      "<bookViews><!--bookViews--><workbookView activeTab=\"0\"/></bookViews>"
+      "<sheets><!--sheets--><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+      "<definedNames><!--definedNames--><definedName name=\"N\">A!$A$1</definedName></definedNames>"
+      "<calcPr calcId=\"1\"><!--calcPr--></calcPr>";
+  const char* const children[] = {"fileVersion", "workbookPr", "bookViews", "sheets", "definedNames", "calcPr"};
+  struct Case {
+    const char* modified;  // the child marked modified, or null
+  } cases[] = {{nullptr}, {"fileVersion"}, {"workbookPr"}, {"bookViews"}, {"sheets"}, {"definedNames"}, {"calcPr"}};
+  for (const Case& c : cases) {
+    const std::string what = c.modified ? c.modified : "none";
+    TypedPart<CT_workbook> part;
+    ASSERT_TRUE(part.Load(Book(content)));
+    CT_workbook& wb = *part.root;
+    CXlsxBase* const members[] = {wb.m_pFileVersion, wb.m_pWorkbookPr, wb.m_pBookViews,
+                                  wb.m_pSheets,      wb.m_pDefinedNames, wb.m_pCalcPr};
+    for (size_t k = 0; k < std::size(children); ++k) {
+      ASSERT_NE(members[k], nullptr) << children[k];
+      if (c.modified && std::string(c.modified) == children[k]) members[k]->SetModify();
+    }
+    ASSERT_EQ(wb.SaveModifiedChildren(&part.param), 1) << what;
+    const std::string saved = part.doc.Serialize();
+    EXPECT_EQ(TabuloTest::XmlDifference(Book(content), saved), "") << what;
+    // The book model writes back the four children it changes; the file
+    // version and the workbook properties stay as read even when marked.
+    const bool writable = c.modified && std::string(c.modified) != "fileVersion" && std::string(c.modified) != "workbookPr";
+    for (const char* child : children) {
+      const bool written = writable && std::string(c.modified) == child;
+      EXPECT_EQ(saved.find(std::string("<!--") + child + "-->") == std::string::npos, written) << what << ": " << child;
+    }
+  }
+}
+
 TEST(Workbook, ConformanceMarksStrict) {
   TypedPart<CT_workbook> part;
   ASSERT_TRUE(part.Load(Book("<sheets/>", " conformance=\"\"")));

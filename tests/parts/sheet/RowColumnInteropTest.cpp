@@ -171,7 +171,7 @@ TEST(RowColumnInterop, OpenpyxlReadsTheLayoutAfterEachEdit) {
 
   std::string command =
       "/usr/bin/python3 '" + std::string(TABULO_SOURCE_DIR) + "/tests/parts/sheet/row_column_dump.py'";
-  for (const std::string& f : outputs) command += " " + TabuloTest::ShellQuote(f);
+  for (const std::string& f : outputs) command.append(1, ' ').append(TabuloTest::ShellQuote(f));
   std::string dump;
   TabuloTest::RunCommand(command + " 2>&1", &dump);
   const std::map<std::string, std::string> dumps = SplitDump(dump);

@@ -125,8 +125,9 @@ TEST(SheetDataText, PrefixedSheetDataIsReadFromTheDocument) {
   ASSERT_TRUE(ReadWorksheet(xml, true, part));
   ASSERT_NE(part.sheetData, nullptr);
   EXPECT_EQ(part.sheetData->GetName(), "x:sheetData");
-  // The text that gave no cells is not kept.
-  EXPECT_EQ(part.reader.State(), 2);
+  // The text that gave no cells is not kept: the part is left to its
+  // document, whose texts the text writer would take for decoded ones.
+  EXPECT_EQ(part.reader.State(), 0);
   EXPECT_TRUE(part.reader.Text().empty());
   EXPECT_NE(Body(TabuloTest::WriteText(part)).find("<x:row r=\"1\"><x:c r=\"A1\"><x:v>5</x:v></x:c></x:row>"),
             std::string::npos);
@@ -137,7 +138,7 @@ TEST(SheetDataText, PrefixedSheetDataIsReadFromTheDocument) {
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->GetName(), "sheetData");
   EXPECT_EQ(empty->GetRowCount(), 0);
-  EXPECT_EQ(reader.State(), 2);
+  EXPECT_EQ(reader.State(), 0);
 }
 
 TEST(SheetDataText, SharedFormulaGroupsAreKeptByIndex) {
@@ -166,17 +167,21 @@ TEST(SheetDataText, SharedFormulaGroupsAreKeptByIndex) {
 
 TEST(SheetDataText, DeepContentEndsTheReadWithoutHarm) {
   // Deeper than any document parse allows: the text reader stops at its
-  // depth cap and keeps what it read so far.
+  // depth cap, and a reading that ended part way keeps nothing.
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "<x>";
+  const std::string text =
+      Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is>" + deep +
+            "</is></c></row>");
   COrvXml reader;
-  reader.SetText(Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is>" +
-                       deep + "</is></c></row>"));
+  reader.SetText(text);
   CT_sheetData data(reader, nullptr);
-  ASSERT_EQ(data.GetRowCount(), 2);
-  EXPECT_EQ(data.GetRowAt(0)->GetCellAt(0)->m_nNative, 1);
-  std::string text = TabuloTest::WriteText(data, reader);
-  EXPECT_NE(text.find("<c r=\"A2\" t=\"inlineStr\"><is>"), std::string::npos);
+  EXPECT_EQ(data.GetRowCount(), 0);
+  reader.SetText(text);
+  auto fromPart = CT_sheetData::FromPart(&reader, nullptr, nullptr);
+  ASSERT_NE(fromPart, nullptr);
+  EXPECT_EQ(fromPart->GetRowCount(), 0);
+  EXPECT_EQ(reader.State(), 0);  // the part is left to its document
 }
 
 TEST(SheetDataText, CarriedContentAndEscapesComeBack) {

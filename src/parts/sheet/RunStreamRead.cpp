@@ -1,5 +1,7 @@
-// Runs of shared-string items read straight from the part's text, without a
-// document: the counterparts of the document readers of CT_r and CT_rPr.
+// Runs and texts of shared-string items read straight from the part's text,
+// without a document: the counterparts of the document readers of CT_t, CT_r
+// and CT_rPr (drawing/Text.h). They live with the other streamed readers, so
+// that the drawing classes need nothing of the worksheet side.
 #include <memory>
 
 #include "drawing/Text.h"
@@ -7,6 +9,16 @@
 #include "parts/sheet/StreamRead.h"
 
 namespace Tabulo {
+
+CT_t::CT_t(COrvXml& reader, CXlsxBase* parent) {
+  SetParent(parent);
+  ReadText(reader);
+}
+
+int32_t CT_t::ReadText(COrvXml& reader) {
+  ReadTextGeneric(*this, reader);
+  return 1;
+}
 
 CT_r::CT_r(COrvXml& reader, CXlsxBase* parent) {
   Init();
@@ -22,7 +34,7 @@ int32_t CT_r::ReadText(COrvXml& reader) {
     if (node.nameText == "rPr" && !m_pRPr) {
       m_pRPr = AddTypedChild(nullptr, std::make_unique<CT_rPr>(reader, this));
     } else if (node.nameText == "t" && !m_pT) {
-      m_pT = AddChildFromText(*this, reader);
+      m_pT = AddTypedChild(nullptr, std::make_unique<CT_t>(reader, this));
     } else {
       AddChildFromText(*this, reader);
     }
