@@ -467,10 +467,16 @@ bool IsValidUtf8(std::string_view text) {
 // A 64-bit digest of a document's tree: every node's type, name and value,
 // every attribute's name and value, in document order with the nesting.
 // Each step is a bijection of the state for a given input word, so two
-// trees that differ in one word of the same walk never agree.
+// trees that differ in one word of the same walk never agree. It also
+// takes the lowest and highest address of the texts: the parser leaves
+// every name and value inside the document's copy of the bytes it parsed,
+// while a node, attribute or text made afterwards gets its texts from
+// elsewhere.
 class TreeDigest {
  public:
   uint64_t Value() const { return m_state; }
+  uintptr_t Lowest() const { return m_lowest; }
+  uintptr_t Highest() const { return m_highest; }
   void Word(uint64_t word) {
     m_state ^= word;
     m_state *= 0x9E3779B97F4A7C15ull;
@@ -479,6 +485,10 @@ class TreeDigest {
   void Text(const char* text) {
     const size_t n = std::strlen(text);
     Word(n);
+    if (n == 0) return;  // possibly the shared empty text
+    const uintptr_t at = reinterpret_cast<uintptr_t>(text);
+    m_lowest = std::min(m_lowest, at);
+    m_highest = std::max(m_highest, at);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
       uint64_t word;
@@ -492,9 +502,11 @@ class TreeDigest {
 
  private:
   uint64_t m_state = 0x243F6A8885A308D3ull;
+  uintptr_t m_lowest = UINTPTR_MAX;
+  uintptr_t m_highest = 0;
 };
 
-uint64_t DocumentDigest(const CXmlDocument& document) {
+TreeDigest DocumentDigest(const CXmlDocument& document) {
   TreeDigest digest;
   const pugi::xml_node top = document.Doc();
   for (pugi::xml_node node = top.first_child(); node;) {
@@ -515,11 +527,11 @@ uint64_t DocumentDigest(const CXmlDocument& document) {
     while (!node.next_sibling()) {
       node = node.parent();
       digest.Word(4);
-      if (node == top) return digest.Value();
+      if (node == top) return digest;
     }
     node = node.next_sibling();
   }
-  return digest.Value();
+  return digest;
 }
 
 std::string_view LocalNameOf(std::string_view name) {
@@ -840,7 +852,10 @@ bool CXmlsEntry::MakeFromBytes(std::string& bytes) const {
     m_bUnparsedXml = true;
     return true;
   }
-  m_nFingerprint = DocumentDigest(*document);
+  const TreeDigest print = DocumentDigest(*document);
+  m_nFingerprint = print.Value();
+  m_nTextsFrom = print.Lowest();
+  m_nTextsTo = print.Highest();
   m_pDocument = std::move(document);
   m_domParam = MakeDomParam(m_pDocument.get());
   m_pLeftOut = std::move(leftOut);
@@ -848,7 +863,11 @@ bool CXmlsEntry::MakeFromBytes(std::string& bytes) const {
 }
 
 bool CXmlsEntry::IsDocumentUnchanged() const {
-  return m_pDocument && m_pStored && DocumentDigest(*m_pDocument) == m_nFingerprint;
+  if (!m_pDocument || !m_pStored) return false;
+  // The same tree, and no text from outside the parsed bytes: nothing was
+  // written into it (a writer that puts back what was there still counts).
+  const TreeDigest now = DocumentDigest(*m_pDocument);
+  return now.Value() == m_nFingerprint && now.Lowest() >= m_nTextsFrom && now.Highest() <= m_nTextsTo;
 }
 
 // --- CXlsxZip --------------------------------------------------------------

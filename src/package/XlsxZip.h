@@ -37,8 +37,9 @@
 //
 // Saving. A part is taken from its direct-text file when option bit 1 is set
 // and the text writer made one. Otherwise, a loaded part whose document was
-// never made, or whose document is still what was parsed (the same nodes,
-// names, values and attributes), is written from its original bytes: the
+// never made, or whose document is still what was parsed (nothing written
+// into it: no node, attribute or text made since, the same names, values
+// and attributes in the same places), is written from its original bytes: the
 // compressed bytes are copied raw into the new archive with their CRC and
 // sizes, so nothing untouched is inflated or deflated again. (An entry whose
 // deflate stream did not end exactly with its bytes is deflated anew
@@ -220,7 +221,8 @@ class CXmlsEntry {
   // The part's content inflated from the stored bytes; false when memory
   // runs out.
   bool InflateStored(std::string& out) const;
-  // True when a document was made and is still what was parsed.
+  // True when a document was made from the stored bytes and is still what
+  // was parsed: the same tree, nothing written into it since.
   bool IsDocumentUnchanged() const;
 
   std::string m_strName;
@@ -239,7 +241,11 @@ class CXmlsEntry {
   mutable bool m_bUnparsedXml = false;
   mutable COrvXml m_xmlReader;
   mutable std::unique_ptr<LeftOut> m_pLeftOut;
-  mutable uint64_t m_nFingerprint = 0;     // of the document as parsed from the stored bytes
+  // The digest of the document as parsed from the stored bytes, and where
+  // the parser left its texts.
+  mutable uint64_t m_nFingerprint = 0;
+  mutable uintptr_t m_nTextsFrom = 0;
+  mutable uintptr_t m_nTextsTo = 0;
 };
 
 class CXlsxZip {

@@ -455,8 +455,9 @@ TEST(XlsxZip, UntouchedPartsKeepTheirCompressedBytes) {
   }
 }
 
-// A changed document is serialised and deflated; a change undone leaves the
-// part untouched.
+// A changed document is serialised and deflated; so is one that a writer
+// put its tree back into, even as it was. A change undone leaves the part
+// untouched.
 TEST(XlsxZip, ChangedDocumentIsWrittenFromIt) {
   TempDir dir;
   const std::string input = dir.File("in.xlsx");
@@ -465,29 +466,31 @@ TEST(XlsxZip, ChangedDocumentIsWrittenFromIt) {
   ASSERT_EQ(container.LoadXmlx(input), 1);
   CXmlDocument* workbook = container.GetPart("xl/workbook.xml")->GetDocument();
   ASSERT_NE(workbook, nullptr);
-  workbook->DocumentElement().append_attribute("changed") = "1";
+  pugi::xml_node root = workbook->DocumentElement();
+  root.append_attribute("changed") = "1";
   const std::string output = dir.File("out.xlsx");
   ASSERT_EQ(container.SaveXmlx(output), 1);
   EXPECT_EQ(EntryData(output, "xl/workbook.xml"), workbook->Serialize());
   EXPECT_NE(workbook->Serialize().find("changed=\"1\""), std::string::npos);
   EXPECT_EQ(RawZipDifference(input, output), "xl/workbook.xml: method or level differs");
 
-  // A stored part changed stays stored; a document parsed anew counts as
-  // changed.
+  root.remove_attribute("changed");
+  ASSERT_EQ(container.SaveXmlx(output), 1);
+  EXPECT_EQ(RawZipDifference(input, output), "");
+
+  // The same tree written again; and a stored part changed stays stored.
+  const std::string uri = root.attribute("xmlns").value();
+  root.remove_attribute("xmlns");
+  root.prepend_attribute("xmlns") = uri.c_str();
   CXmlDocument* rels = container.GetPart("xl/_rels/workbook.xml.rels")->GetDocument();
   ASSERT_EQ(rels->Parse(kSheetXml), kDomOk);
-  workbook->DocumentElement().remove_attribute("changed");
   ASSERT_EQ(container.SaveXmlx(output), 1);
-  EXPECT_EQ(RawZipDifference(input, output), "xl/_rels/workbook.xml.rels: CRC or size differs");
+  EXPECT_EQ(EntryData(output, "xl/workbook.xml"), workbook->Serialize());
   EXPECT_EQ(EntryData(output, "xl/_rels/workbook.xml.rels"), rels->Serialize());
   std::vector<RawZipEntry> raw;
   ASSERT_TRUE(ReadRawZip(output, raw));
+  EXPECT_EQ(raw[1].flags & 6, 6u);  // deflated anew at level 1
   EXPECT_EQ(raw[4].method, 0);
-
-  // Parsed anew from the text it had: untouched again.
-  ASSERT_EQ(rels->Parse(kRelsXml), kDomOk);
-  ASSERT_EQ(container.SaveXmlx(output), 1);
-  EXPECT_EQ(RawZipDifference(input, output), "");
 }
 
 // With option bit 0 the document of a worksheet leaves out the rows and
