@@ -26,14 +26,18 @@
 // such a part therefore leaves that content out: the document of a
 // worksheet holds its "sheetData" element with a single comment in place of
 // the rows, and that of the shared strings part its root with the comment
-// in place of the items. Readers of these parts read them with the part's
-// streaming reader. This is done only when the tokenizer of the streamed
-// readers reads the content through to its end tag (start and end tags
-// matching) and the rest parses; otherwise the document is the whole part.
-// Whenever the document has to be written while the comment is still in
-// place (it was changed other than by writing the part's element tree into
-// it), the left-out content is written in the comment's place, so the part
-// is written whole.
+// in place of the items. Whoever sets bit 0 reads that content through the
+// part's streaming reader. It is left out only where the document parser
+// would read it too: the part is valid UTF-8 (and declares no other
+// encoding), and the tokenizer of the streamed readers reads the content
+// through to its element's end tag, every tag well formed and matching its
+// start tag, with no comment, CDATA section or processing instruction among
+// it; the rest must parse. Otherwise the document is the whole part, or
+// the part does not parse and is held as its bytes like any other. Whenever
+// the document has to be written while the comment is still in place (it
+// was changed without the part's element tree being written into it), the
+// left-out content is written in the comment's place, so the part is
+// written whole.
 //
 // Saving. A part is taken from its direct-text file when option bit 1 is set
 // and the text writer made one. Otherwise, a loaded part whose document was
@@ -43,17 +47,18 @@
 // compressed bytes are copied raw into the new archive with their CRC and
 // sizes, so nothing untouched is inflated or deflated again. (An entry whose
 // deflate stream did not end exactly with its bytes is deflated anew
-// instead.) A changed document is serialised and deflated at level 1, as is
-// every part made in memory.
+// instead.) A changed document is serialised and written with the part's
+// compression method (deflated at level 1, or stored), as is every part made
+// in memory.
 //
 // Input is untrusted. Every record of the central directory is checked
 // before any entry is read: its compression method (stored or deflated
 // only), its announced sizes (inflated and compressed) against the caps,
 // its name against the names before it, and the package must hold
 // "[Content_Types].xml". Then each entry's compressed bytes are read into a
-// buffer of their announced size, once that size is known to fit in the
-// archive, and inflated once, counting the bytes and computing their CRC
-// without keeping them: the caps are checked again as data is inflated, and
+// buffer that grows as they arrive (never ahead to an announced size) and
+// inflated once, counting the bytes and computing their CRC without keeping
+// them: the caps are checked again as data is inflated, and
 // an entry whose inflated bytes differ from its header (size or CRC) makes
 // the load fail. Part names are only ever used as names inside the package,
 // never as file-system paths. Decrypted packages and parts being parsed or
