@@ -53,28 +53,23 @@ std::string RewriteDrawing(const std::string& xml, std::string* error, CT_wsDr**
 }
 
 TEST(DrawingRoundTrip, EveryDrawingPartOfTheFixtures) {
-  const std::vector<std::string> packages = TabuloTest::AllPlainFixtures();
-  ASSERT_FALSE(packages.empty());
+  TabuloTest::FixtureParts walk(IsDrawingPart);
+  ASSERT_FALSE(walk.Packages().empty());
   size_t parts = 0;
   std::set<int32_t> kinds;
-  for (const std::string& package : packages) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    if (!TabuloTest::ReadZip(package, entries)) continue;  // the generic round trip reports those
-    for (const TabuloTest::ZipEntry& entry : entries) {
-      if (!IsDrawingPart(entry.name)) continue;
-      std::string error;
-      std::unique_ptr<CT_wsDr> root;
-      std::string written = RewriteDrawing(entry.data, &error, nullptr, &root);
-      ASSERT_TRUE(error.empty()) << package << " " << entry.name << ": " << error;
-      EXPECT_EQ(TabuloTest::XmlDifference(entry.data, written), "") << package << " " << entry.name;
-      for (int32_t a = 0; a < root->GetMainChildCount(); ++a) {
-        const CXlsxBase* anchor = root->GetMainChild(a);
-        for (int32_t o = 0; o < anchor->GetMainChildCount(); ++o) {
-          if (auto* object = dynamic_cast<const CXlsxBaseDrw*>(anchor->GetMainChild(o))) kinds.insert(object->m_nKind);
-        }
+  for (const auto& [package, entry] : walk) {
+    std::string error;
+    std::unique_ptr<CT_wsDr> root;
+    std::string written = RewriteDrawing(entry.data, &error, nullptr, &root);
+    ASSERT_TRUE(error.empty()) << package << " " << entry.name << ": " << error;
+    EXPECT_EQ(TabuloTest::XmlDifference(entry.data, written), "") << package << " " << entry.name;
+    for (int32_t a = 0; a < root->GetMainChildCount(); ++a) {
+      const CXlsxBase* anchor = root->GetMainChild(a);
+      for (int32_t o = 0; o < anchor->GetMainChildCount(); ++o) {
+        if (auto* object = dynamic_cast<const CXlsxBaseDrw*>(anchor->GetMainChild(o))) kinds.insert(object->m_nKind);
       }
-      ++parts;
     }
+    ++parts;
   }
   // The fixtures hold pictures, charts, and buttons in alternate content.
   EXPECT_GT(parts, 10u);

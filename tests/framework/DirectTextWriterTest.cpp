@@ -518,58 +518,50 @@ std::string OneSpelling(const std::string& xml) {
 }
 
 TEST(DirectTextWriter, FixturePartsEqualTheDocumentWriter) {
-  const std::vector<std::string> packages = TabuloTest::AllPlainFixtures();
-  ASSERT_FALSE(packages.empty());
+  TabuloTest::FixtureParts walk(IsTextPart);
+  ASSERT_FALSE(walk.Packages().empty());
   size_t parts = 0;
   size_t sharedStrings = 0;
   int failures = 0;
-  for (const std::string& package : packages) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    if (!TabuloTest::ReadZip(package, entries)) {
-      ADD_FAILURE() << package << ": cannot read the zip";
-      continue;
-    }
-    for (const TabuloTest::ZipEntry& entry : entries) {
-      if (!IsTextPart(entry.name)) continue;
-      const std::string where = package + " " + entry.name;
-      CXmlDocument doc;
-      if (doc.Parse(entry.data) != 0) continue;  // a part the package drops at load
-      ++parts;
-      if (entry.name.find("sharedStrings") != std::string::npos) ++sharedStrings;
+  for (const auto& [package, entry] : walk) {
+    const std::string where = package + " " + entry.name;
+    CXmlDocument doc;
+    if (doc.Parse(entry.data) != 0) continue;  // a part the package drops at load
+    ++parts;
+    if (entry.name.find("sharedStrings") != std::string::npos) ++sharedStrings;
 
-      CXlsxNode node;
-      node.SetNode(doc.DocumentElement(), 0);
-      CXlsxBase root;
-      ASSERT_EQ(root.GetElementData(&node), 1) << where;
-      root.SetModify();
-      const std::string ns = doc.NamespaceUri();
-      DOMPARAM_t param = MakeDomParam(&doc, ns.find("purl.oclc.org") != std::string::npos ? 1 : 0);
-      ASSERT_EQ(root.SetRootElementData(&param, nullptr), 1) << where;
-      const std::string viaDocument = doc.Serialize();
+    CXlsxNode node;
+    node.SetNode(doc.DocumentElement(), 0);
+    CXlsxBase root;
+    ASSERT_EQ(root.GetElementData(&node), 1) << where;
+    root.SetModify();
+    const std::string ns = doc.NamespaceUri();
+    DOMPARAM_t param = MakeDomParam(&doc, ns.find("purl.oclc.org") != std::string::npos ? 1 : 0);
+    ASSERT_EQ(root.SetRootElementData(&param, nullptr), 1) << where;
+    const std::string viaDocument = doc.Serialize();
 
-      COrvXml reader;
-      ASSERT_TRUE(reader.SetText(entry.data));
-      ASSERT_TRUE(reader.Begin());
-      DecodeTexts(root);
-      bool ok = false;
-      const std::string direct = SaveText(root, reader, &ok);
-      ASSERT_TRUE(ok) << where;
+    COrvXml reader;
+    ASSERT_TRUE(reader.SetText(entry.data));
+    ASSERT_TRUE(reader.Begin());
+    DecodeTexts(root);
+    bool ok = false;
+    const std::string direct = SaveText(root, reader, &ok);
+    ASSERT_TRUE(ok) << where;
 
-      const std::string declaration = reader.Declaration().size() > 4 ? reader.Declaration() : kDecl;
-      const std::string tail = "</" + root.GetName() + ">\r\n";
-      EXPECT_EQ(direct.compare(0, declaration.size() + 2 + root.GetName().size() + 1,
-                               declaration + "\r\n<" + root.GetName()),
-                0)
-          << where;
-      EXPECT_TRUE(direct.size() > tail.size() && direct.compare(direct.size() - tail.size(), tail.size(), tail) == 0)
-          << where;
+    const std::string declaration = reader.Declaration().size() > 4 ? reader.Declaration() : kDecl;
+    const std::string tail = "</" + root.GetName() + ">\r\n";
+    EXPECT_EQ(direct.compare(0, declaration.size() + 2 + root.GetName().size() + 1,
+                             declaration + "\r\n<" + root.GetName()),
+              0)
+        << where;
+    EXPECT_TRUE(direct.size() > tail.size() && direct.compare(direct.size() - tail.size(), tail.size(), tail) == 0)
+        << where;
 
-      std::string difference = TabuloTest::XmlDifference(OneSpelling(viaDocument), OneSpelling(direct));
-      if (!difference.empty() && ++failures <= 10) ADD_FAILURE() << where << ": " << difference;
-    }
+    std::string difference = TabuloTest::XmlDifference(OneSpelling(viaDocument), OneSpelling(direct));
+    if (!difference.empty() && ++failures <= 10) ADD_FAILURE() << where << ": " << difference;
   }
   EXPECT_EQ(failures, 0);
-  EXPECT_GT(parts, packages.size() / 2);
+  EXPECT_GT(parts, walk.Packages().size() / 2);
   EXPECT_GT(sharedStrings, 0u);
 }
 

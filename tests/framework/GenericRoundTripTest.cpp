@@ -46,29 +46,21 @@ std::string RoundTrip(const std::string& xml, std::string* error) {
 }
 
 TEST(GenericRoundTrip, EveryXmlPartOfEveryFixture) {
-  const std::vector<std::string> packages = TabuloTest::AllPlainFixtures();
-  ASSERT_FALSE(packages.empty()) << "no fixtures under " << TabuloTest::FixtureDir("excel");
+  TabuloTest::FixtureParts walk(IsXmlPartName);
+  ASSERT_FALSE(walk.Packages().empty()) << "no fixtures under " << TabuloTest::FixtureDir("excel");
   size_t parts = 0;
   int failures = 0;
-  for (const std::string& package : packages) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    if (!TabuloTest::ReadZip(package, entries)) {
-      ADD_FAILURE() << package << ": cannot read the zip";
-      continue;
-    }
-    for (const TabuloTest::ZipEntry& entry : entries) {
-      if (!IsXmlPartName(entry.name)) continue;
-      ++parts;
-      std::string error;
-      std::string written = RoundTrip(entry.data, &error);
-      std::string difference = error.empty() ? TabuloTest::XmlDifference(entry.data, written) : error;
-      if (!difference.empty() && ++failures <= 20) {
-        ADD_FAILURE() << package << " " << entry.name << ": " << difference;
-      }
+  for (const auto& [package, entry] : walk) {
+    ++parts;
+    std::string error;
+    std::string written = RoundTrip(entry.data, &error);
+    std::string difference = error.empty() ? TabuloTest::XmlDifference(entry.data, written) : error;
+    if (!difference.empty() && ++failures <= 20) {
+      ADD_FAILURE() << package << " " << entry.name << ": " << difference;
     }
   }
   EXPECT_EQ(failures, 0);
-  EXPECT_GT(parts, packages.size());
+  EXPECT_GT(parts, walk.Packages().size());
 }
 
 // Written twice, a part gives the same text: nothing accumulates.

@@ -204,15 +204,11 @@ std::string HandMadeSharedStrings() {
 TEST(OrvXmlTest, EventsEqualExpatOnFixturePartsAndHandMadeParts) {
   std::vector<std::string> parts;
   std::vector<std::string> names;
-  for (const std::string& file : TabuloTest::AllPlainFixtures()) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    if (!TabuloTest::ReadZip(file, entries)) continue;
-    for (const auto& entry : entries) {
-      const std::string base = entry.name.substr(entry.name.rfind('/') + 1);
-      if (base == "sharedStrings.xml" || (base.starts_with("sheet") && base.ends_with(".xml"))) {
-        parts.push_back(entry.data);
-        names.push_back(file + ":" + entry.name);
-      }
+  for (const auto& [file, entry] : TabuloTest::FixtureParts()) {
+    const std::string base = entry.name.substr(entry.name.rfind('/') + 1);
+    if (base == "sharedStrings.xml" || (base.starts_with("sheet") && base.ends_with(".xml"))) {
+      parts.push_back(entry.data);
+      names.push_back(file + ":" + entry.name);
     }
   }
   ASSERT_GT(parts.size(), 300u);

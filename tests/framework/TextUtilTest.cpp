@@ -174,12 +174,19 @@ TEST(TextUtil, DoubleToTextMatchesTheGeneralFormatOnASweep) {
 
 #include "support/Fixtures.h"
 
+// The walk over the fixture parts unzips every package (it reports those it
+// cannot) and meets every entry of each, in archive order.
 TEST(Fixtures, EveryPlainFixtureUnzips) {
-  const auto files = TabuloTest::AllPlainFixtures();
-  ASSERT_GT(files.size(), 300u);
-  for (const auto& f : files) {
+  TabuloTest::FixtureParts walk;
+  ASSERT_GT(walk.Packages().size(), 300u);
+  std::vector<std::string> walked;
+  for (const auto& [package, entry] : walk) walked.push_back(package + " " + entry.name);
+  std::vector<std::string> expected;
+  for (const std::string& package : walk.Packages()) {
     std::vector<TabuloTest::ZipEntry> entries;
-    EXPECT_TRUE(TabuloTest::ReadZip(f, entries)) << f;
-    EXPECT_FALSE(entries.empty()) << f;
+    EXPECT_TRUE(TabuloTest::ReadZip(package, entries)) << package;
+    EXPECT_FALSE(entries.empty()) << package;
+    for (const TabuloTest::ZipEntry& entry : entries) expected.push_back(package + " " + entry.name);
   }
+  EXPECT_EQ(walked, expected);
 }

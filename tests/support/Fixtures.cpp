@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include <gtest/gtest.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
@@ -35,6 +36,34 @@ std::vector<std::string> AllPlainFixtures() {
   auto b = FixtureFiles("various");
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+FixtureParts::FixtureParts(NameFilter filter) : filter_(std::move(filter)), packages_(AllPlainFixtures()) {}
+
+FixtureParts::Iterator FixtureParts::begin() {
+  package_ = 0;
+  loaded_ = false;
+  Seek();
+  return Iterator(this);
+}
+
+void FixtureParts::Seek() {
+  while (package_ < packages_.size()) {
+    if (!loaded_) {
+      loaded_ = true;
+      entry_ = 0;
+      if (!ReadZip(packages_[package_], entries_)) {
+        ADD_FAILURE() << packages_[package_] << ": cannot read the zip";
+        entries_.clear();
+      }
+    }
+    for (; entry_ < entries_.size(); ++entry_) {
+      if (!filter_ || filter_(entries_[entry_].name)) return;
+    }
+    ++package_;
+    loaded_ = false;
+  }
+  entries_.clear();
 }
 
 bool WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {

@@ -21,20 +21,20 @@ namespace Tabulo {
 
 class CXlsxBookData;
 
-// What the book model and the public interface ask for.
+// What the book model and the public interface ask for; made with the fields
+// it names, CDefinedNameKey{.name = "Total", .formula = "Sheet1!$A$1", .create = 1}.
 class CDefinedNameKey {
  public:
-  CDefinedNameKey() { Init(); }
   void Init() {
     localSheetId = -1;
     create = 0;
   }
 
-  std::string name;       // the name looked for or added
-  std::string comment;    // comment of a name that is added
-  std::string formula;    // formula text to set or add; empty: none given
-  int32_t localSheetId;   // 0-based sheet index of a local name; -1 global
-  int32_t create;         // 0 look up only; else replace the formula or add the name
+  std::string name{};         // the name looked for or added
+  std::string comment{};      // comment of a name that is added
+  std::string formula{};      // formula text to set or add; empty: none given
+  int32_t localSheetId = -1;  // 0-based sheet index of a local name; -1 global
+  int32_t create = 0;         // 0 look up only; else replace the formula or add the name
 };
 
 // One "definedName" element; its text is the formula.

@@ -6,11 +6,17 @@
 // style collections compare keys to find an existing record, and the models
 // read a cell's style as keys, change fields and ask for the matching record.
 //
-// Every constructor sets every field, because most keys are compared over
-// all their fields, including those the XML did not give. Fields that index a
-// schema enumeration table hold the table's int32 index: 0 is the empty first
-// entry (not given), 1 and up the names in table order, -1 a name the table
-// does not know. Boolean properties are int32: 1 on, 0 off.
+// Every field has its initial value where it is declared, because most keys
+// are compared over all their fields, including those the XML did not give.
+// The keys are aggregates: a key is made empty, or with the fields it names
+// (CXFKey{.fontId = 1, .applyFlags = kXfApplyFont}; a CFillKey names them
+// in its base, CFillKey{{.patternType = 2}}) and the others at their initial
+// values.
+//
+// Fields that index a schema enumeration table hold the table's int32
+// index: 0 is the empty first entry (not given), 1 and up the names in table
+// order, -1 a name the table does not know. Boolean properties are int32: 1
+// on, 0 off.
 //
 // Keys compared "byte by byte" have a fixed little-endian byte image (Bytes)
 // that lays their fields out in declaration order with nothing between them;
@@ -56,8 +62,6 @@ struct CColorDefine {
   int32_t theme = 0;       // theme colour index ("theme")
   double tint = 0.0;       // lightening or darkening ("tint")
 
-  CColorDefine() = default;
-
   // Each setter ORs its own flag into flags and stores its value. No setter
   // clears another flag or value: a caller that changes the kind of a colour
   // starts from a fresh CColorDefine.
@@ -97,9 +101,7 @@ struct CFontDefine {
   double sz = 0.0;        // size in points; 0.0 = not given
   int32_t u = 0;          // index
   int32_t vertAlign = 0;  // index
-  CColorDefine color;     // font colour
-
-  CFontDefine() = default;
+  CColorDefine color{};   // font colour
 
   ByteImage Bytes() const;
   static int Compare(const CFontDefine& a, const CFontDefine& b);
@@ -110,10 +112,8 @@ struct CFontDefine {
 
 // A font: its name and its other properties. An empty name means no name.
 struct CFontKey {
-  std::string name;
-  CFontDefine define;
-
-  CFontKey() = default;
+  std::string name{};
+  CFontDefine define{};
 
   // By name (UTF-16 code units), then by the byte images of the definitions.
   static int Compare(const CFontKey& a, const CFontKey& b);
@@ -139,10 +139,8 @@ struct CFillDefine {
   double top = 0.0;
   double bottom = 0.0;
   double degree = 0.0;       // gradient angle
-  CColorDefine fgColor;      // pattern foreground
-  CColorDefine bgColor;      // pattern background
-
-  CFillDefine() = default;
+  CColorDefine fgColor{};    // pattern foreground
+  CColorDefine bgColor{};    // pattern background
 
   ByteImage Bytes() const;
   static int Compare(const CFillDefine& a, const CFillDefine& b);
@@ -153,9 +151,7 @@ struct CFillDefine {
 
 // A fill as a key: the same fields and byte image as CFillDefine, all zero
 // after construction.
-struct CFillKey : CFillDefine {
-  CFillKey() = default;
-};
+struct CFillKey : CFillDefine {};
 
 // --- Border -----------------------------------------------------------------
 
@@ -166,9 +162,7 @@ struct CBorderDefine {
   using ByteImage = std::array<uint8_t, kByteSize>;
 
   int32_t style = 0;
-  CColorDefine color;
-
-  CBorderDefine() = default;
+  CColorDefine color{};
 
   ByteImage Bytes() const;
   static int Compare(const CBorderDefine& a, const CBorderDefine& b);
@@ -202,15 +196,13 @@ struct CBorderKey {
   using ByteImage = std::array<uint8_t, kByteSize>;
 
   uint32_t flags = 0;  // kBorderDiagonal* bits
-  CBorderDefine left;
-  CBorderDefine right;
-  CBorderDefine top;
-  CBorderDefine bottom;
-  CBorderDefine diagonal;
-  CBorderDefine vertical;
-  CBorderDefine horizontal;
-
-  CBorderKey() = default;
+  CBorderDefine left{};
+  CBorderDefine right{};
+  CBorderDefine top{};
+  CBorderDefine bottom{};
+  CBorderDefine diagonal{};
+  CBorderDefine vertical{};
+  CBorderDefine horizontal{};
 
   // The edge with the given number (kBorderEdge*), or null outside 0 to 6.
   CBorderDefine* Edge(int32_t index);
@@ -242,7 +234,6 @@ struct CAlignmentKey {
   int32_t vertical = 0;
   int32_t wrapText = 0;
 
-  CAlignmentKey() { Init(); }
   // Sets all ten fields to 0.
   void Init();
 
@@ -263,7 +254,6 @@ struct CProtectionKey {
   int32_t hidden = 0;
   int32_t given = 0;
 
-  CProtectionKey() { Init(); }
   // locked 1, hidden 0, given 0.
   void Init();
 
@@ -294,10 +284,9 @@ struct CXFKey {
   uint32_t applyFlags = 0; // kXfApply* bits
   int32_t pivotButton = 0;
   int32_t quotePrefix = 0;
-  CAlignmentKey alignment;
-  CProtectionKey protection;
+  CAlignmentKey alignment{};
+  CProtectionKey protection{};
 
-  CXFKey() { Init(); }
   // Sets the eight integers to 0; leaves alignment and protection alone.
   void Init();
 
@@ -317,9 +306,8 @@ struct CXFKey {
 // part. An empty formatCode means no code.
 struct CNumFmtKey {
   int32_t numFmtId = 0;
-  std::string formatCode;
+  std::string formatCode{};
 
-  CNumFmtKey() { Init(); }
   // Sets numFmtId to 0; the code stays.
   void Init();
 
@@ -332,13 +320,11 @@ struct CNumFmtKey {
 // A cell style ("cellStyle"). The integers are -1 when not given. Keys are
 // equal when their names are (case-sensitive); the integers do not take part.
 struct CCellStyleKey {
-  std::string name;
+  std::string name{};
   int32_t xfId = -1;
   int32_t builtinId = -1;
   int32_t hidden = -1;
   int32_t iLevel = -1;
-
-  CCellStyleKey() = default;
 
   static int Compare(const CCellStyleKey& a, const CCellStyleKey& b);
   friend bool operator==(const CCellStyleKey& a, const CCellStyleKey& b) {

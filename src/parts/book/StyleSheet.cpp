@@ -15,9 +15,6 @@ namespace Tabulo {
 
 namespace {
 
-// Order of two integers without subtracting them.
-int32_t Order(int64_t a, int64_t b) { return a < b ? -1 : (b < a ? 1 : 0); }
-
 // The next free number above `highest`, at least `first`; -1 when none is
 // left.
 int32_t NextNumber(int32_t highest, int32_t first) {
@@ -78,7 +75,8 @@ void CXlsxStyleList::UpdateLookupIndex() {
   m_arrIndex.insert(m_arrIndex.end(), ordered.begin(), ordered.end());
 }
 
-int32_t CXlsxStyleList::AppendRecord(std::unique_ptr<CXlsxBase> record, int32_t position) {
+int32_t CXlsxStyleList::AppendRecord(std::unique_ptr<CXlsxBase> record) {
+  const int32_t position = GetMainChildCount();
   CXlsxBase* raw = record.get();
   SetModify();
   InsertMainChild(std::move(record), -1);
@@ -93,39 +91,25 @@ CXlsxBase* CXlsxStyleList::FindInIndex(const CXlsxBase* probe) const {
 
 // --- CT_numFmts ----------------------------------------------------------------------------
 
-CT_numFmts::CT_numFmts() : CXlsxStyleList("numFmt", true) {}
+CT_numFmts::CT_numFmts() : CXlsxKeyedList("numFmt", true) {}
 
-CT_numFmts::CT_numFmts(const CXlsxNode* node, CXlsxBase* parent) : CXlsxStyleList("numFmt", true) {
+CT_numFmts::CT_numFmts(const CXlsxNode* node, CXlsxBase* parent) : CXlsxKeyedList("numFmt", true) {
   SetParent(parent);
   GetElementData(node);
 }
 
-std::unique_ptr<CXlsxBase> CT_numFmts::MakeRecord(const CXlsxNode* node) {
-  return std::make_unique<CT_numFmt>(node, this);
-}
-
 void CT_numFmts::IndexRecord(CXlsxBase* record, int32_t position) {
-  auto* numFmt = static_cast<CT_numFmt*>(record);
-  numFmt->SetPosition(position);
-  m_nMaxNumFmtId = std::max(m_nMaxNumFmtId, numFmt->GetNumFmtKey().numFmtId);
+  CXlsxKeyedList::IndexRecord(record, position);
+  m_nMaxNumFmtId = std::max(m_nMaxNumFmtId, static_cast<CT_numFmt*>(record)->GetNumFmtKey().numFmtId);
 }
-
-int32_t CT_numFmts::Compare(const CSortArray* entry, const CSortArray* probe) const {
-  return Order(static_cast<const CT_numFmt*>(entry)->GetNumFmtKey().numFmtId,
-               static_cast<const CT_numFmt*>(probe)->GetNumFmtKey().numFmtId);
-}
-
-CT_numFmt* CT_numFmts::GetNumFmt(int32_t position) const { return static_cast<CT_numFmt*>(GetMainChild(position)); }
 
 int32_t CT_numFmts::GetNumFmtId(const CNumFmtKey* key) {
   UpdateLookupIndex();
   if (!key) return -1;
-  auto findId = [this](int32_t id) -> CT_numFmt* {
-    CT_numFmt probe;
+  auto findId = [this](int32_t id) {
     CNumFmtKey k;
     k.numFmtId = id;
-    probe.SetNumFmtKey(k);
-    return static_cast<CT_numFmt*>(FindInIndex(&probe));
+    return FindRecord(k);
   };
   if (key->numFmtId > 0) {
     if (CT_numFmt* found = findId(key->numFmtId)) return found->GetPosition();
@@ -145,137 +129,54 @@ int32_t CT_numFmts::GetNumFmtId(const CNumFmtKey* key) {
     if (id < 0) return -1;
   }
   m_nMaxNumFmtId = std::max(m_nMaxNumFmtId, id);
-  auto record = std::make_unique<CT_numFmt>();
-  record->SetParent(this, "numFmt");
-  record->SetNumFmt(id, key->formatCode);
-  const int32_t position = GetMainChildCount();
-  record->SetPosition(position);
-  return AppendRecord(std::move(record), position);
+  return AddRecord([&](CT_numFmt& record) { record.SetNumFmt(id, key->formatCode); });
 }
 
 // --- CT_fonts ------------------------------------------------------------------------------
 
-CT_fonts::CT_fonts(const CXlsxNode* node, CXlsxBase* parent) : CXlsxStyleList("font", true) {
+CT_fonts::CT_fonts(const CXlsxNode* node, CXlsxBase* parent) : CXlsxKeyedList("font", true) {
   SetParent(parent);
   GetElementData(node);
 }
 
-std::unique_ptr<CXlsxBase> CT_fonts::MakeRecord(const CXlsxNode* node) { return std::make_unique<CT_font>(node, this); }
-
-void CT_fonts::IndexRecord(CXlsxBase* record, int32_t position) { static_cast<CT_font*>(record)->SetPosition(position); }
-
-bool CT_fonts::IsUnordered(const CXlsxBase* record) const {
-  return static_cast<const CT_font*>(record)->GetFontKey().name.empty();
-}
-
-int32_t CT_fonts::Compare(const CSortArray* entry, const CSortArray* probe) const {
-  const CFontKey& b = static_cast<const CT_font*>(probe)->GetFontKey();
-  if (b.name.empty()) return 1;
-  return CFontKey::Compare(static_cast<const CT_font*>(entry)->GetFontKey(), b);
-}
-
-CT_font* CT_fonts::GetFont(int32_t position) const { return static_cast<CT_font*>(GetMainChild(position)); }
-
 int32_t CT_fonts::SearchFontNo(const CFontKey* key) {
-  UpdateLookupIndex();
-  if (!key || key->name.empty()) return -1;
-  CT_font probe;
-  probe.SetFontKey(*key);
-  if (CXlsxBase* found = FindInIndex(&probe)) return static_cast<CT_font*>(found)->GetPosition();
-  auto record = std::make_unique<CT_font>();
-  record->SetParent(this, "font");
-  record->BuildFromKey(*key);
-  const int32_t position = GetMainChildCount();
-  record->SetPosition(position);
-  return AppendRecord(std::move(record), position);
+  // A nameless font is never found nor added.
+  return FindOrAddRecord(key && !key->name.empty() ? key : nullptr,
+                         [&](CT_font& record) { record.BuildFromKey(*key); });
 }
 
 // --- CT_fills ------------------------------------------------------------------------------
 
-CT_fills::CT_fills(const CXlsxNode* node, CXlsxBase* parent) : CXlsxStyleList("fill", true) {
+CT_fills::CT_fills(const CXlsxNode* node, CXlsxBase* parent) : CXlsxKeyedList("fill", true) {
   SetParent(parent);
   GetElementData(node);
 }
 
-std::unique_ptr<CXlsxBase> CT_fills::MakeRecord(const CXlsxNode* node) { return std::make_unique<CT_fill>(node, this); }
-
-void CT_fills::IndexRecord(CXlsxBase* record, int32_t position) { static_cast<CT_fill*>(record)->SetPosition(position); }
-
-int32_t CT_fills::Compare(const CSortArray* entry, const CSortArray* probe) const {
-  return CFillDefine::Compare(static_cast<const CT_fill*>(entry)->GetFillKey(),
-                              static_cast<const CT_fill*>(probe)->GetFillKey());
-}
-
-CT_fill* CT_fills::GetFill(int32_t position) const { return static_cast<CT_fill*>(GetMainChild(position)); }
-
 int32_t CT_fills::SearchFillNo(const CFillKey* key) {
-  UpdateLookupIndex();
-  if (!key) return -1;
-  CT_fill probe;
-  probe.SetFillKey(*key);
-  if (CXlsxBase* found = FindInIndex(&probe)) return static_cast<CT_fill*>(found)->GetPosition();
-  auto record = std::make_unique<CT_fill>();
-  record->SetParent(this, "fill");
-  record->BuildFromKey(*key);
-  const int32_t position = GetMainChildCount();
-  record->SetPosition(position);
-  return AppendRecord(std::move(record), position);
+  return FindOrAddRecord(key, [&](CT_fill& record) { record.BuildFromKey(*key); });
 }
 
 // --- CT_borders ----------------------------------------------------------------------------
 
-CT_borders::CT_borders(const CXlsxNode* node, CXlsxBase* parent) : CXlsxStyleList("border", true) {
+CT_borders::CT_borders(const CXlsxNode* node, CXlsxBase* parent) : CXlsxKeyedList("border", true) {
   SetParent(parent);
   GetElementData(node);
 }
 
-std::unique_ptr<CXlsxBase> CT_borders::MakeRecord(const CXlsxNode* node) {
-  return std::make_unique<CT_border>(node, this);
-}
-
-void CT_borders::IndexRecord(CXlsxBase* record, int32_t position) {
-  static_cast<CT_border*>(record)->SetPosition(position);
-}
-
-int32_t CT_borders::Compare(const CSortArray* entry, const CSortArray* probe) const {
-  return CBorderKey::Compare(static_cast<const CT_border*>(entry)->GetBorderKey(),
-                             static_cast<const CT_border*>(probe)->GetBorderKey());
-}
-
-CT_border* CT_borders::GetBorder(int32_t position) const { return static_cast<CT_border*>(GetMainChild(position)); }
-
 int32_t CT_borders::SearchBorderNo(const CBorderKey* key) {
-  UpdateLookupIndex();
-  if (!key) return -1;
-  CT_border probe;
-  probe.SetBorderKey(*key);
-  if (CXlsxBase* found = FindInIndex(&probe)) return static_cast<CT_border*>(found)->GetPosition();
-  const auto* sheet = dynamic_cast<const CT_styleSheet*>(GetParent());
-  auto record = std::make_unique<CT_border>();
-  record->SetParent(this, "border");
-  record->BuildFromKey(*key, sheet ? sheet->GetStrict() : 0);
-  const int32_t position = GetMainChildCount();
-  record->SetPosition(position);
-  return AppendRecord(std::move(record), position);
+  return FindOrAddRecord(key, [&](CT_border& record) {
+    const auto* sheet = dynamic_cast<const CT_styleSheet*>(GetParent());
+    record.BuildFromKey(*key, sheet ? sheet->GetStrict() : 0);
+  });
 }
 
 // --- CT_cellXfs ----------------------------------------------------------------------------
 
-CT_cellXfs::CT_cellXfs(const CXlsxNode* node, CXlsxBase* parent) : CXlsxStyleList("xf", true) {
+CT_cellXfs::CT_cellXfs(const CXlsxNode* node, CXlsxBase* parent) : CXlsxKeyedList("xf", true) {
   SetParent(parent);
   GetElementData(node);
   if (GetName() == "cellStyleXfs") m_nStyleList = 1;
 }
-
-std::unique_ptr<CXlsxBase> CT_cellXfs::MakeRecord(const CXlsxNode* node) { return std::make_unique<CT_xf>(node, this); }
-
-void CT_cellXfs::IndexRecord(CXlsxBase* record, int32_t position) { static_cast<CT_xf*>(record)->SetPosition(position); }
-
-int32_t CT_cellXfs::Compare(const CSortArray* entry, const CSortArray* probe) const {
-  return CXFKey::Compare(static_cast<const CT_xf*>(entry)->GetXfKey(), static_cast<const CT_xf*>(probe)->GetXfKey());
-}
-
-CT_xf* CT_cellXfs::GetXf(int32_t position) const { return static_cast<CT_xf*>(GetMainChild(position)); }
 
 const std::string& CT_cellXfs::DefaultVertical() {
   if (!m_strDefaultVertical) {
@@ -299,76 +200,43 @@ int32_t CT_cellXfs::SearchXfNo(CXFKey* key) {
     vertical = DefaultVertical();
     if (!vertical.empty()) key->alignment.vertical = ST_VerticalAlignment::GetIndex(vertical);
   }
-  CT_xf probe;
-  probe.SetXfKey(*key);
-  if (CXlsxBase* found = FindInIndex(&probe)) return static_cast<CT_xf*>(found)->GetPosition();
+  if (CT_xf* found = FindRecord(*key)) return found->GetPosition();
   // The cell-style list keys the records it adds with xfId -1 (written
   // without xfId), whatever the request's xfId: an equal request finds the
   // record the first one added.
   CXFKey written = *key;
   if (m_nStyleList) written.xfId = -1;
   if (m_nStyleList && key->xfId != -1) {
-    probe.SetXfKey(written);
-    if (CXlsxBase* found = FindInIndex(&probe)) return static_cast<CT_xf*>(found)->GetPosition();
+    if (CT_xf* found = FindRecord(written)) return found->GetPosition();
   }
-
-  auto record = std::make_unique<CT_xf>();
-  record->SetParent(this, "xf");
-  if (!vertical.empty()) record->CreateAlignment(1)->SetVerticalText(vertical);
-  if (written.protection.given != 0) record->CreateProtection(written.protection);
-  record->SetXfKey(written);
-  record->SetXf();
-  const int32_t position = GetMainChildCount();
-  record->SetPosition(position);
-  return AppendRecord(std::move(record), position);
+  return AddRecord([&](CT_xf& record) {
+    if (!vertical.empty()) record.CreateAlignment(1)->SetVerticalText(vertical);
+    if (written.protection.given != 0) record.CreateProtection(written.protection);
+    record.SetXfKey(written);
+    record.SetXf();
+  });
 }
 
 // --- CT_cellStyles -------------------------------------------------------------------------
 
-CT_cellStyles::CT_cellStyles(const CXlsxNode* node, CXlsxBase* parent) : CXlsxStyleList("cellStyle", true) {
+CT_cellStyles::CT_cellStyles(const CXlsxNode* node, CXlsxBase* parent) : CXlsxKeyedList("cellStyle", true) {
   SetParent(parent);
   GetElementData(node);
 }
 
-std::unique_ptr<CXlsxBase> CT_cellStyles::MakeRecord(const CXlsxNode* node) {
-  return std::make_unique<CT_cellStyle>(node, this);
-}
-
 void CT_cellStyles::IndexRecord(CXlsxBase* record, int32_t position) {
-  auto* style = static_cast<CT_cellStyle*>(record);
-  style->SetPosition(position);
-  m_nMaxXfId = std::max(m_nMaxXfId, style->GetXfIdValue());
-}
-
-bool CT_cellStyles::IsUnordered(const CXlsxBase* record) const {
-  return static_cast<const CT_cellStyle*>(record)->GetCellStyleKey().name.empty();
-}
-
-int32_t CT_cellStyles::Compare(const CSortArray* entry, const CSortArray* probe) const {
-  const std::string& b = static_cast<const CT_cellStyle*>(probe)->GetCellStyleKey().name;
-  if (b.empty()) return 1;
-  return CompareUtf16Units(static_cast<const CT_cellStyle*>(entry)->GetCellStyleKey().name, b);
-}
-
-CT_cellStyle* CT_cellStyles::GetCellStyle(int32_t position) const {
-  return static_cast<CT_cellStyle*>(GetMainChild(position));
+  CXlsxKeyedList::IndexRecord(record, position);
+  m_nMaxXfId = std::max(m_nMaxXfId, static_cast<CT_cellStyle*>(record)->GetXfIdValue());
 }
 
 int32_t CT_cellStyles::SearchCellStyleNo(const CCellStyleKey* key) {
   UpdateLookupIndex();
   if (!key) return -1;
-  CT_cellStyle probe;
-  probe.SetCellStyleKey(*key);
-  if (CXlsxBase* found = FindInIndex(&probe)) return static_cast<CT_cellStyle*>(found)->GetPosition();
+  if (CT_cellStyle* found = FindRecord(*key)) return found->GetPosition();
   const int32_t xfId = NextNumber(m_nMaxXfId, 0);
   if (xfId < 0) return -1;
   m_nMaxXfId = xfId;
-  auto record = std::make_unique<CT_cellStyle>();
-  record->SetParent(this, "cellStyle");
-  record->SetCellStyle(*key, xfId);
-  const int32_t position = GetMainChildCount();
-  record->SetPosition(position);
-  return AppendRecord(std::move(record), position);
+  return AddRecord([&](CT_cellStyle& record) { record.SetCellStyle(*key, xfId); });
 }
 
 // --- CT_tableStyles ------------------------------------------------------------------------

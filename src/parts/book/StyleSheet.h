@@ -67,11 +67,13 @@ class CXlsxStyleList : public CXlsxBase {
   // Called for each record, in document order, when the index is rebuilt.
   virtual void IndexRecord(CXlsxBase* record, int32_t position) = 0;
   virtual bool IsUnordered(const CXlsxBase*) const { return false; }
-  // Appends a new record (its position already set) to the records and to
-  // the index, and marks the list modified. Answers the position.
-  int32_t AppendRecord(std::unique_ptr<CXlsxBase> record, int32_t position);
+  // Appends a new record to the records and to the index, and marks the
+  // list modified. Answers the record's position (the number of records
+  // before it).
+  int32_t AppendRecord(std::unique_ptr<CXlsxBase> record);
   // The record equal to the probe in the index, or null.
   CXlsxBase* FindInIndex(const CXlsxBase* probe) const;
+  const std::string& GetRecordName() const { return m_strRecordName; }
 
   std::optional<std::string> m_strCount;
   std::vector<CXlsxBase*> m_arrIndex;  // not owning
@@ -81,13 +83,80 @@ class CXlsxStyleList : public CXlsxBase {
   bool m_bCounting;
 };
 
-class CT_numFmts : public CXlsxStyleList {
+// How a keyed list orders its records: by Key::Compare alone, or with the
+// nameless ones (an empty "name" in the key) after everything: a probe
+// without a name is never equal to a record, and nameless records are never
+// found.
+enum class CKeyOrder { kByKey, kNamelessLast };
+
+// A style list whose records of class Item each hold a Key (read through
+// GetKey, set through SetKey) and their position in the list. It makes the
+// records as it reads them, gives them their positions when the lookup
+// index is rebuilt, orders them by their keys, and finds and adds records
+// by key. Item has a constructor from (node, parent), a default one for
+// probes and new records, and GetPosition/SetPosition.
+template <class Item, class Key, auto GetKey, auto SetKey, CKeyOrder Order = CKeyOrder::kByKey>
+class CXlsxKeyedList : public CXlsxStyleList {
+ public:
+  // By Key::Compare of the two keys (see CKeyOrder).
+  int32_t Compare(const CSortArray* entry, const CSortArray* probe) const override {
+    const Key& b = KeyOf(probe);
+    if constexpr (Order == CKeyOrder::kNamelessLast) {
+      if (b.name.empty()) return 1;
+    }
+    return Key::Compare(KeyOf(entry), b);
+  }
+  Item* GetRecord(int32_t position) const { return static_cast<Item*>(GetMainChild(position)); }
+
+ protected:
+  using CXlsxStyleList::CXlsxStyleList;
+
+  static const Key& KeyOf(const CSortArray* record) { return (static_cast<const Item*>(record)->*GetKey)(); }
+
+  std::unique_ptr<CXlsxBase> MakeRecord(const CXlsxNode* node) override { return std::make_unique<Item>(node, this); }
+  void IndexRecord(CXlsxBase* record, int32_t position) override { static_cast<Item*>(record)->SetPosition(position); }
+  bool IsUnordered(const CXlsxBase* record) const override {
+    if constexpr (Order == CKeyOrder::kNamelessLast) return KeyOf(record).name.empty();
+    return false;
+  }
+
+  // The record whose key equals `key`, or null; the lookup index must be up
+  // to date (UpdateLookupIndex).
+  Item* FindRecord(const Key& key) const {
+    Item probe;
+    (probe.*SetKey)(key);
+    return static_cast<Item*>(FindInIndex(&probe));
+  }
+  // A new record named as the list's records, with the list as parent,
+  // filled by build(record), then given its position and appended (the
+  // list is marked modified). Answers its position.
+  template <class Build>
+  int32_t AddRecord(Build&& build) {
+    auto record = std::make_unique<Item>();
+    record->SetParent(this, GetRecordName());
+    build(*record);
+    record->SetPosition(GetMainChildCount());
+    return AppendRecord(std::move(record));
+  }
+  // Find-or-add: the index brought up to date; -1 without a key; the
+  // position of the record equal to it, else of a record added through
+  // AddRecord(build).
+  template <class Build>
+  int32_t FindOrAddRecord(const Key* key, Build&& build) {
+    UpdateLookupIndex();
+    if (!key) return -1;
+    if (Item* found = FindRecord(*key)) return found->GetPosition();
+    return AddRecord(build);
+  }
+};
+
+class CT_numFmts : public CXlsxKeyedList<CT_numFmt, CNumFmtKey, &CT_numFmt::GetNumFmtKey, &CT_numFmt::SetNumFmtKey> {
  public:
   // Empty, for a list the system adds: no name, no parent, no records.
+  // Records are ordered by numFmtId: equal ids are the same record whatever
+  // their codes.
   CT_numFmts();
   CT_numFmts(const CXlsxNode* node, CXlsxBase* parent);
-  // By numFmtId; equal ids are the same record whatever their codes.
-  int32_t Compare(const CSortArray* entry, const CSortArray* probe) const override;
 
   // Find-or-add of a number format: a key with an id above 0 finds the
   // record of that id; a built-in id (1 to 58) without record answers -1.
@@ -96,65 +165,46 @@ class CT_numFmts : public CXlsxStyleList {
   // record of that id, else 176 or one above the highest id in the list.
   // -1 without a key, with an empty code, or when no id is left.
   int32_t GetNumFmtId(const CNumFmtKey* key);
-  CT_numFmt* GetNumFmt(int32_t position) const;
+  CT_numFmt* GetNumFmt(int32_t position) const { return GetRecord(position); }
   int32_t GetMaxNumFmtId() const { return m_nMaxNumFmtId; }
 
  protected:
-  std::unique_ptr<CXlsxBase> MakeRecord(const CXlsxNode* node) override;
   void IndexRecord(CXlsxBase* record, int32_t position) override;
 
  private:
   int32_t m_nMaxNumFmtId = -1;
 };
 
-class CT_fonts : public CXlsxStyleList {
+// Ordered by name (UTF-16 code units), then by the font definitions.
+class CT_fonts
+    : public CXlsxKeyedList<CT_font, CFontKey, &CT_font::GetFontKey, &CT_font::SetFontKey, CKeyOrder::kNamelessLast> {
  public:
   CT_fonts(const CXlsxNode* node, CXlsxBase* parent);
-  // By name (UTF-16 code units), then by the font definitions; a probe
-  // without a name answers 1 (never equal).
-  int32_t Compare(const CSortArray* entry, const CSortArray* probe) const override;
   // -1 without a key or for a key without a name.
   int32_t SearchFontNo(const CFontKey* key);
-  CT_font* GetFont(int32_t position) const;
-
- protected:
-  std::unique_ptr<CXlsxBase> MakeRecord(const CXlsxNode* node) override;
-  void IndexRecord(CXlsxBase* record, int32_t position) override;
-  bool IsUnordered(const CXlsxBase* record) const override;
+  CT_font* GetFont(int32_t position) const { return GetRecord(position); }
 };
 
-class CT_fills : public CXlsxStyleList {
+class CT_fills : public CXlsxKeyedList<CT_fill, CFillKey, &CT_fill::GetFillKey, &CT_fill::SetFillKey> {
  public:
   CT_fills(const CXlsxNode* node, CXlsxBase* parent);
-  int32_t Compare(const CSortArray* entry, const CSortArray* probe) const override;
   int32_t SearchFillNo(const CFillKey* key);
-  CT_fill* GetFill(int32_t position) const;
-
- protected:
-  std::unique_ptr<CXlsxBase> MakeRecord(const CXlsxNode* node) override;
-  void IndexRecord(CXlsxBase* record, int32_t position) override;
+  CT_fill* GetFill(int32_t position) const { return GetRecord(position); }
 };
 
-class CT_borders : public CXlsxStyleList {
+class CT_borders : public CXlsxKeyedList<CT_border, CBorderKey, &CT_border::GetBorderKey, &CT_border::SetBorderKey> {
  public:
   CT_borders(const CXlsxNode* node, CXlsxBase* parent);
-  int32_t Compare(const CSortArray* entry, const CSortArray* probe) const override;
   // New borders are named "start" and "end" instead of "left" and "right"
   // in a strict book (the flag of the style sheet above the list).
   int32_t SearchBorderNo(const CBorderKey* key);
-  CT_border* GetBorder(int32_t position) const;
-
- protected:
-  std::unique_ptr<CXlsxBase> MakeRecord(const CXlsxNode* node) override;
-  void IndexRecord(CXlsxBase* record, int32_t position) override;
+  CT_border* GetBorder(int32_t position) const { return GetRecord(position); }
 };
 
-// "cellXfs" and "cellStyleXfs".
-class CT_cellXfs : public CXlsxStyleList {
+// "cellXfs" and "cellStyleXfs", ordered by CXFKey::Compare.
+class CT_cellXfs : public CXlsxKeyedList<CT_xf, CXFKey, &CT_xf::GetXfKey, &CT_xf::SetXfKey> {
  public:
   CT_cellXfs(const CXlsxNode* node, CXlsxBase* parent);
-  // CXFKey::Compare of the two keys.
-  int32_t Compare(const CSortArray* entry, const CSortArray* probe) const override;
 
   // Find-or-add of a cell format. A key without vertical alignment first
   // gets the list's default vertical alignment (fixed when a default is
@@ -167,12 +217,8 @@ class CT_cellXfs : public CXlsxStyleList {
   // finds a record keyed so: an equal request gets the record the first one
   // added. -1 without a key.
   int32_t SearchXfNo(CXFKey* key);
-  CT_xf* GetXf(int32_t position) const;
+  CT_xf* GetXf(int32_t position) const { return GetRecord(position); }
   int32_t GetStyleList() const { return m_nStyleList; }
-
- protected:
-  std::unique_ptr<CXlsxBase> MakeRecord(const CXlsxNode* node) override;
-  void IndexRecord(CXlsxBase* record, int32_t position) override;
 
  private:
   const std::string& DefaultVertical();
@@ -181,21 +227,19 @@ class CT_cellXfs : public CXlsxStyleList {
   std::optional<std::string> m_strDefaultVertical;  // none until first needed
 };
 
-class CT_cellStyles : public CXlsxStyleList {
+// Ordered by name (UTF-16 code units).
+class CT_cellStyles : public CXlsxKeyedList<CT_cellStyle, CCellStyleKey, &CT_cellStyle::GetCellStyleKey,
+                                            &CT_cellStyle::SetCellStyleKey, CKeyOrder::kNamelessLast> {
  public:
   CT_cellStyles(const CXlsxNode* node, CXlsxBase* parent);
-  // By name (UTF-16 code units); a probe without a name answers 1.
-  int32_t Compare(const CSortArray* entry, const CSortArray* probe) const override;
   // A new cell style gets the xfId one above the highest in the list (0 in
   // an empty list); -1 without a key or when no xfId is left.
   int32_t SearchCellStyleNo(const CCellStyleKey* key);
-  CT_cellStyle* GetCellStyle(int32_t position) const;
+  CT_cellStyle* GetCellStyle(int32_t position) const { return GetRecord(position); }
   int32_t GetMaxXfId() const { return m_nMaxXfId; }
 
  protected:
-  std::unique_ptr<CXlsxBase> MakeRecord(const CXlsxNode* node) override;
   void IndexRecord(CXlsxBase* record, int32_t position) override;
-  bool IsUnordered(const CXlsxBase* record) const override;
 
  private:
   int32_t m_nMaxXfId = -1;

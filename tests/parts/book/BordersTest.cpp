@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "parts/book/Borders.h"
@@ -12,18 +11,7 @@ namespace {
 using TabuloTest::ReadStyleElement;
 using TabuloTest::WriteStyleElement;
 
-CBorderDefine Edge(int32_t style, uint32_t rgb = 0) {
-  CBorderDefine e;
-  e.style = style;
-  if (rgb) e.color.Set_rgb(rgb);
-  return e;
-}
-
-CBorderKey Key(std::function<void(CBorderKey&)> set) {
-  CBorderKey k;
-  set(k);
-  return k;
-}
+constexpr CColorDefine Rgb(uint32_t rgb) { return {.flags = kColorRgb, .rgb = rgb}; }
 
 TEST(Borders, ReadsEdgesAndFlagsIntoTheKey) {
   struct Case {
@@ -34,46 +22,34 @@ TEST(Borders, ReadsEdgesAndFlagsIntoTheKey) {
       {R"(<border><left style="thin"><color rgb="FF000000"/></left><right style="medium"/><top style="dashed"/>)"
        R"(<bottom style="double"><color indexed="64"/></bottom><diagonal style="hair"/>)"
        R"(<vertical style="slantDashDot"/><horizontal style="mediumDashDotDot"/></border>)",
-       Key([](CBorderKey& k) {
-         k.left = Edge(2, 0xFF000000u);
-         k.right = Edge(3);
-         k.top = Edge(4);
-         k.bottom = Edge(7);
-         k.bottom.color.Set_indexed(64);
-         k.diagonal = Edge(8);
-         k.vertical = Edge(14);
-         k.horizontal = Edge(13);
-       })},
+       {.left = {.style = 2, .color = Rgb(0xFF000000u)},
+        .right = {.style = 3},
+        .top = {.style = 4},
+        .bottom = {.style = 7, .color = {.flags = kColorIndexed, .indexed = 64}},
+        .diagonal = {.style = 8},
+        .vertical = {.style = 14},
+        .horizontal = {.style = 13}}},
       // An edge without style is no edge, even with a colour; "none" is one.
       {R"(<border><left/><right><color rgb="FFFF0000"/></right><top style="none"/><bottom></bottom></border>)",
-       Key([](CBorderKey& k) { k.top = Edge(1); })},
+       {.top = {.style = 1}}},
       // A present but empty style: index 0, and its colour counts.
       {R"(<border><left style=""><color rgb="FFFF0000"/></left></border>)",
-       Key([](CBorderKey& k) { k.left = Edge(0, 0xFFFF0000u); })},
+       {.left = {.style = 0, .color = Rgb(0xFFFF0000u)}}},
       // Unknown or differently cased names: -1.
       {R"(<border><left style="Thin"/><right style="thik"/></border>)",
-       Key([](CBorderKey& k) {
-         k.left = Edge(-1);
-         k.right = Edge(-1);
-       })},
+       {.left = {.style = -1}, .right = {.style = -1}}},
       // Diagonal flags as xsd:boolean.
       {R"(<border diagonalUp="1" diagonalDown="true"><diagonal style="thin"/></border>)",
-       Key([](CBorderKey& k) {
-         k.flags = 0x03;
-         k.diagonal = Edge(2);
-       })},
-      {R"(<border diagonalUp="0" diagonalDown="false"/>)", CBorderKey()},
-      {R"(<border diagonalUp="x"/>)", Key([](CBorderKey& k) { k.flags = 0x02; })},
+       {.flags = kBorderDiagonalDown | kBorderDiagonalUp, .diagonal = {.style = 2}}},
+      {R"(<border diagonalUp="0" diagonalDown="false"/>)", {}},
+      {R"(<border diagonalUp="x"/>)", {.flags = kBorderDiagonalUp}},
       // outline takes no part in the key.
-      {R"(<border outline="0"><left style="thin"/></border>)", Key([](CBorderKey& k) { k.left = Edge(2); })},
+      {R"(<border outline="0"><left style="thin"/></border>)", {.left = {.style = 2}}},
       // Strict names feed the same edges.
       {R"(<border><start style="thin"/><end style="thick"/></border>)",
-       Key([](CBorderKey& k) {
-         k.left = Edge(2);
-         k.right = Edge(6);
-       })},
+       {.left = {.style = 2}, .right = {.style = 6}}},
       // Both names present: the later one feeds the key, both are kept.
-      {R"(<border><left style="thin"/><start style="thick"/></border>)", Key([](CBorderKey& k) { k.left = Edge(6); })},
+      {R"(<border><left style="thin"/><start style="thick"/></border>)", {.left = {.style = 6}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -107,34 +83,22 @@ TEST(Borders, NewBorderWritesItsEdgesInFixedOrder) {
     const char* xml;
   };
   const Case cases[] = {
-      {CBorderKey(), 0, R"(<border><left/><right/><top/><bottom/><diagonal/></border>)"},
-      {Key([](CBorderKey& k) {
-         k.left = Edge(2, 0xFF112233u);
-         k.bottom = Edge(6);
-         k.bottom.color.Set_theme(4);
-         k.bottom.color.Set_tint(-0.5);
-       }),
+      {{}, 0, R"(<border><left/><right/><top/><bottom/><diagonal/></border>)"},
+      {{.left = {.style = 2, .color = Rgb(0xFF112233u)},
+        .bottom = {.style = 6, .color = {.flags = kColorTheme | kColorTint, .theme = 4, .tint = -0.5}}},
        0,
        R"(<border><left style="thin"><color rgb="FF112233"/></left><right/><top/>)"
        R"(<bottom style="thick"><color theme="4" tint="-0.50000000000000000"/></bottom><diagonal/></border>)"},
       // A style with a colour without flags still gets an (empty) colour.
-      {Key([](CBorderKey& k) { k.vertical = Edge(2); }), 0,
+      {{.vertical = {.style = 2}}, 0,
        R"(<border><left/><right/><top/><bottom/><diagonal/><vertical style="thin"><color/></vertical></border>)"},
-      {Key([](CBorderKey& k) {
-         k.horizontal = Edge(10);
-         k.vertical = Edge(1);
-       }),
-       0,
+      {{.vertical = {.style = 1}, .horizontal = {.style = 10}}, 0,
        R"(<border><left/><right/><top/><bottom/><diagonal/><vertical style="none"><color/></vertical>)"
        R"(<horizontal style="dashDot"><color/></horizontal></border>)"},
-      {Key([](CBorderKey& k) {
-         k.flags = 0x03;
-         k.left = Edge(2);
-       }),
-       1,
+      {{.flags = kBorderDiagonalDown | kBorderDiagonalUp, .left = {.style = 2}}, 1,
        R"(<border diagonalDown="1" diagonalUp="1"><start style="thin"><color/></start><end/><top/><bottom/>)"
        R"(<diagonal/></border>)"},
-      {Key([](CBorderKey& k) { k.flags = 0x02; }), 0,
+      {{.flags = kBorderDiagonalUp}, 0,
        R"(<border diagonalUp="1"><left/><right/><top/><bottom/><diagonal/></border>)"},
   };
   for (const Case& c : cases) {
@@ -157,12 +121,12 @@ TEST(Borders, NewBorderWritesItsEdgesInFixedOrder) {
 TEST(Borders, EdgeStyleOutsideTheTableWritesAnEmptyEdge) {
   CT_border border;
   border.SetName("border");
-  EXPECT_EQ(border.SetSide("sideways", Edge(2)), nullptr);
-  CT_COMMON_has_BorderStyle* top = border.SetSide("top", Edge(15, 0xFF000000u));
+  EXPECT_EQ(border.SetSide("sideways", {.style = 2}), nullptr);
+  CT_COMMON_has_BorderStyle* top = border.SetSide("top", {.style = 15, .color = Rgb(0xFF000000u)});
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(border.GetTop(), top);
   EXPECT_EQ(top->GetEdgeKey().style, 15);
-  CT_COMMON_has_BorderStyle* end = border.SetSide("end", Edge(-1));
+  CT_COMMON_has_BorderStyle* end = border.SetSide("end", {.style = -1});
   EXPECT_EQ(border.GetRight(), end);
   EXPECT_EQ(WriteStyleElement(border), R"(<border><top/><end/></border>)");
 }

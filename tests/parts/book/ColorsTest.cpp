@@ -77,17 +77,6 @@ TEST(Colors, WritesBackAsRead) {
   }
 }
 
-CColorDefine MakeColor(uint32_t flags, int32_t indexed, int32_t automatic, uint32_t rgb, int32_t theme,
-                       double tint) {
-  CColorDefine c;
-  if (flags & kColorIndexed) c.Set_indexed(indexed);
-  if (flags & kColorAuto) c.Set_auto(automatic);
-  if (flags & kColorRgb) c.Set_rgb(rgb);
-  if (flags & kColorTheme) c.Set_theme(theme);
-  if (flags & kColorTint) c.Set_tint(tint);
-  return c;
-}
-
 TEST(Colors, NewColourWritesItsAttributesInFixedOrder) {
   struct Case {
     CColorDefine key;
@@ -95,16 +84,23 @@ TEST(Colors, NewColourWritesItsAttributesInFixedOrder) {
     const char* xml;
   };
   const Case cases[] = {
-      {MakeColor(0x14, 0, 0, 0xFF00FF00u, 0, 0.5), nullptr,
+      {{.flags = kColorRgb | kColorTint, .rgb = 0xFF00FF00u, .tint = 0.5}, nullptr,
        R"(<color rgb="FF00FF00" tint="0.50000000000000000"/>)"},
-      {MakeColor(0x04, 0, 0, 0x00FF0000u, 0, 0), "fgColor", R"(<fgColor rgb="00FF0000"/>)"},
-      {MakeColor(0x1F, 64, 1, 0xFFABCDEFu, 2, -0.25), "bgColor",
+      {{.flags = kColorRgb, .rgb = 0x00FF0000u}, "fgColor", R"(<fgColor rgb="00FF0000"/>)"},
+      {{.flags = kColorIndexed | kColorAuto | kColorRgb | kColorTheme | kColorTint,
+        .indexed = 64,
+        .automatic = 1,
+        .rgb = 0xFFABCDEFu,
+        .theme = 2,
+        .tint = -0.25},
+       "bgColor",
        R"(<bgColor indexed="64" auto="1" rgb="FFABCDEF" theme="2" tint="-0.25000000000000000"/>)"},
-      {MakeColor(0x18, 0, 0, 0, 4, 0.399975585192419), nullptr,
+      {{.flags = kColorTheme | kColorTint, .theme = 4, .tint = 0.399975585192419}, nullptr,
        R"(<color theme="4" tint="0.39997558519241899"/>)"},
-      {CColorDefine(), nullptr, R"(<color/>)"},
+      {{}, nullptr, R"(<color/>)"},
       // A tint that is not finite is never written into the file.
-      {MakeColor(0x18, 0, 0, 0, 1, std::numeric_limits<double>::quiet_NaN()), nullptr, R"(<color theme="1"/>)"},
+      {{.flags = kColorTheme | kColorTint, .theme = 1, .tint = std::numeric_limits<double>::quiet_NaN()}, nullptr,
+       R"(<color theme="1"/>)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);

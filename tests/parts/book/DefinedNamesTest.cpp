@@ -39,14 +39,7 @@ struct NamesFixture {
     }
   }
   CT_definedNames& Names() { return *part.root->CreateDefinedNames(); }
-  int32_t Search(const std::string& name, int32_t local, const std::string& formula = "", int32_t create = 0) {
-    CDefinedNameKey key;
-    key.name = name;
-    key.localSheetId = local;
-    key.formula = formula;
-    key.create = create;
-    return Names().SearchDefinedNameNo(&key);
-  }
+  int32_t Search(CDefinedNameKey key) { return Names().SearchDefinedNameNo(&key); }
   std::string Saved() {
     EXPECT_EQ(part.root->SaveModifiedChildren(&part.param), 1);
     return part.doc.Serialize();
@@ -69,7 +62,9 @@ TEST(DefinedNames, LookupByScopeIgnoringCase) {
       {"print_AREA", 0, 2}, {"Print_Area", -1, -1}, {"Print_Area", 1, -1}, {"a", -1, 1},
       {"B", -1, 0},         {"local", 2, 3},        {"Local", -1, -1},     {"", -1, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(f.Search(c.name, c.local), c.position) << c.name << " " << c.local;
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.Search({.name = c.name, .localSheetId = c.local}), c.position) << c.name << " " << c.local;
+  }
   // Global names order before local ones; within a scope alphabetically.
   std::vector<std::string> order;
   for (CXlsxBase* entry : f.Names().GetIndex()) order.push_back(static_cast<CT_definedName*>(entry)->m_strName);
@@ -89,10 +84,12 @@ TEST(DefinedNames, NamelessEntriesHideNoOtherName) {
     int32_t local;
     int32_t position;
   } cases[] = {{"g", -1, 0}, {"L", 1, 3}, {"L", 2, -1}, {"", -1, -1}, {"", 1, -1}, {"", 2, -1}};
-  for (const Case& c : cases) EXPECT_EQ(f.Search(c.name, c.local), c.position) << c.name << " " << c.local;
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.Search({.name = c.name, .localSheetId = c.local}), c.position) << c.name << " " << c.local;
+  }
   // A create request for a name that exists changes it instead of adding one.
-  EXPECT_EQ(f.Search("G", -1, "Sheet1!$F$1", 1), 0);
-  EXPECT_EQ(f.Search("L", 1, "Sheet1!$G$1", 1), 3);
+  EXPECT_EQ(f.Search({.name = "G", .formula = "Sheet1!$F$1", .create = 1}), 0);
+  EXPECT_EQ(f.Search({.name = "L", .formula = "Sheet1!$G$1", .localSheetId = 1, .create = 1}), 3);
   EXPECT_EQ(f.Names().GetDefinedNameCount(), 5);
   EXPECT_EQ(f.Names().GetDefinedName(0)->GetText(), "Sheet1!$F$1");
   // The index orders by sheet, a nameless entry first of its sheet.
@@ -103,11 +100,11 @@ TEST(DefinedNames, NamelessEntriesHideNoOtherName) {
 
 TEST(DefinedNames, AddAndReplace) {
   NamesFixture f(kNames);
-  EXPECT_EQ(f.Search("C", -1, "Sheet1!$C$1", 1), 4);
-  EXPECT_EQ(f.Search("Area", 2, "Third!$A$1:$B$2", 1), 5);
-  EXPECT_EQ(f.Search("a", -1, "Sheet1!$Z$9", 1), 1);  // replaces A's formula only
-  EXPECT_EQ(f.Search("B", -1, "", 1), 0);             // no formula: nothing changes
-  EXPECT_EQ(f.Search("", -1, "Sheet1!$A$1", 1), -1);  // never a nameless name
+  EXPECT_EQ(f.Search({.name = "C", .formula = "Sheet1!$C$1", .create = 1}), 4);
+  EXPECT_EQ(f.Search({.name = "Area", .formula = "Third!$A$1:$B$2", .localSheetId = 2, .create = 1}), 5);
+  EXPECT_EQ(f.Search({.name = "a", .formula = "Sheet1!$Z$9", .create = 1}), 1);   // replaces A's formula only
+  EXPECT_EQ(f.Search({.name = "B", .create = 1}), 0);                              // no formula: nothing changes
+  EXPECT_EQ(f.Search({.name = "", .formula = "Sheet1!$A$1", .create = 1}), -1);  // never a nameless name
   EXPECT_EQ(f.Names().GetDefinedNameCount(), 6);
   EXPECT_EQ(TabuloTest::XmlDifference(
                 Book("<definedNames><definedName name=\"B\">Sheet1!$A$1</definedName>"
@@ -122,11 +119,7 @@ TEST(DefinedNames, AddAndReplace) {
 
 TEST(DefinedNames, FirstNameOfABookWithoutNames) {
   NamesFixture f("");
-  CDefinedNameKey key;
-  key.name = "Total";
-  key.comment = "sum";
-  key.formula = "'My Data'!$A$1";
-  key.create = 1;
+  CDefinedNameKey key{.name = "Total", .comment = "sum", .formula = "'My Data'!$A$1", .create = 1};
   EXPECT_EQ(f.Names().SearchDefinedNameNo(&key), 0);
   const std::string saved = f.Saved();
   EXPECT_EQ(TabuloTest::XmlDifference(
@@ -137,12 +130,12 @@ TEST(DefinedNames, FirstNameOfABookWithoutNames) {
 
 TEST(DefinedNames, LookupAfterNamesLeftTheListAlone) {
   NamesFixture f(kNames);
-  ASSERT_EQ(f.Search("Local", 2), 3);
+  ASSERT_EQ(f.Search({.name = "Local", .localSheetId = 2}), 3);
   f.Names().DeleteMainChildren(0, 2);  // the public interface's deletion
-  EXPECT_EQ(f.Search("B", -1), -1);
-  EXPECT_EQ(f.Search("A", -1), -1);
-  EXPECT_EQ(f.Search("Local", 2), 1);
-  EXPECT_EQ(f.Search("Print_Area", 0), 0);
+  EXPECT_EQ(f.Search({.name = "B"}), -1);
+  EXPECT_EQ(f.Search({.name = "A"}), -1);
+  EXPECT_EQ(f.Search({.name = "Local", .localSheetId = 2}), 1);
+  EXPECT_EQ(f.Search({.name = "Print_Area", .localSheetId = 0}), 0);
 }
 
 TEST(DefinedNames, RenamedSheetFollows) {
@@ -169,12 +162,12 @@ TEST(DefinedNames, SheetsInsertedAndDeleted) {
   f.Names().InsertSheet(1, 2);  // two sheets before the third: Local moves to 4
   EXPECT_EQ(f.Names().GetDefinedName(3)->m_strLocalSheetId, "4");
   EXPECT_EQ(f.Names().GetDefinedName(2)->m_strLocalSheetId, "0");
-  EXPECT_EQ(f.Search("Local", 4), 3);
+  EXPECT_EQ(f.Search({.name = "Local", .localSheetId = 4}), 3);
   f.Names().DeleteSheet(0);  // Print_Area goes, Local moves to 3
   EXPECT_EQ(f.Names().GetDefinedNameCount(), 3);
-  EXPECT_EQ(f.Search("Local", 3), 2);
-  EXPECT_EQ(f.Search("Print_Area", 0), -1);
-  EXPECT_EQ(f.Search("A", -1), 1);
+  EXPECT_EQ(f.Search({.name = "Local", .localSheetId = 3}), 2);
+  EXPECT_EQ(f.Search({.name = "Print_Area", .localSheetId = 0}), -1);
+  EXPECT_EQ(f.Search({.name = "A"}), 1);
   std::string saved = f.Saved();
   EXPECT_NE(saved.find("<definedName name=\"Local\" localSheetId=\"3\">"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("Print_Area"), std::string::npos);

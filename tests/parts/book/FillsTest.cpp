@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "parts/book/Fills.h"
@@ -12,12 +11,6 @@ namespace {
 using TabuloTest::ReadStyleElement;
 using TabuloTest::WriteStyleElement;
 
-CFillKey Key(std::function<void(CFillKey&)> set) {
-  CFillKey k;
-  set(k);
-  return k;
-}
-
 TEST(Fills, ReadsTheKindChildIntoTheKey) {
   struct Case {
     const char* xml;
@@ -25,36 +18,24 @@ TEST(Fills, ReadsTheKindChildIntoTheKey) {
   };
   const Case cases[] = {
       {R"(<fill><patternFill patternType="solid"><fgColor rgb="FFFFFF00"/><bgColor indexed="64"/></patternFill></fill>)",
-       Key([](CFillKey& k) {
-         k.patternType = 2;
-         k.fgColor.Set_rgb(0xFFFFFF00u);
-         k.bgColor.Set_indexed(64);
-       })},
-      {R"(<fill><patternFill patternType="gray0625"/></fill>)", Key([](CFillKey& k) { k.patternType = 19; })},
-      {R"(<fill><patternFill patternType="Solid"/></fill>)", Key([](CFillKey& k) { k.patternType = -1; })},
-      {R"(<fill><patternFill/></fill>)", CFillKey()},
+       CFillKey{{.patternType = 2,
+                 .fgColor = {.flags = kColorRgb, .rgb = 0xFFFFFF00u},
+                 .bgColor = {.flags = kColorIndexed, .indexed = 64}}}},
+      {R"(<fill><patternFill patternType="gray0625"/></fill>)", CFillKey{{.patternType = 19}}},
+      {R"(<fill><patternFill patternType="Solid"/></fill>)", CFillKey{{.patternType = -1}}},
+      {R"(<fill><patternFill/></fill>)", {}},
       {R"(<fill><patternFill><bgColor rgb="FFFFC7CE"/></patternFill></fill>)",
-       Key([](CFillKey& k) { k.bgColor.Set_rgb(0xFFFFC7CEu); })},
+       CFillKey{{.bgColor = {.flags = kColorRgb, .rgb = 0xFFFFC7CEu}}}},
       {R"(<fill><gradientFill type="path" left="0.25" right="0.75" top="0.5" bottom="1" degree="45">)"
        R"(<stop position="0"><color theme="0"/></stop><stop position="1"><color theme="4"/></stop></gradientFill></fill>)",
-       Key([](CFillKey& k) {
-         k.gradientType = 2;
-         k.left = 0.25;
-         k.right = 0.75;
-         k.top = 0.5;
-         k.bottom = 1.0;
-         k.degree = 45.0;
-       })},
+       CFillKey{{.gradientType = 2, .left = 0.25, .right = 0.75, .top = 0.5, .bottom = 1.0, .degree = 45.0}}},
       // Stops do not enter the key; positions that are not finite read 0.
       {R"(<fill><gradientFill degree="inf" left="x"><stop position="0"><color rgb="FF000000"/></stop></gradientFill></fill>)",
-       CFillKey()},
-      {R"(<fill><gradientFill type="radial"/></fill>)", Key([](CFillKey& k) { k.gradientType = -1; })},
+       {}},
+      {R"(<fill><gradientFill type="radial"/></fill>)", CFillKey{{.gradientType = -1}}},
       {R"(<fill><imageFill imageId="3" texture="99999999999"/></fill>)",
-       Key([](CFillKey& k) {
-         k.imageId = 3;
-         k.texture = 2147483647;
-       })},
-      {R"(<fill><other/></fill>)", CFillKey()},
+       CFillKey{{.imageId = 3, .texture = 2147483647}}},
+      {R"(<fill><other/></fill>)", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -91,42 +72,24 @@ TEST(Fills, NewFillWritesItsChildrenInFixedOrder) {
     const char* xml;
   };
   const Case cases[] = {
-      {CFillKey(), R"(<fill/>)"},
-      {Key([](CFillKey& k) { k.patternType = 1; }), R"(<fill><patternFill patternType="none"/></fill>)"},
-      {Key([](CFillKey& k) {
-         k.patternType = 2;
-         k.bgColor.Set_indexed(64);
-         k.fgColor.Set_rgb(0xFFFFFF00u);
-       }),
+      {{}, R"(<fill/>)"},
+      {CFillKey{{.patternType = 1}}, R"(<fill><patternFill patternType="none"/></fill>)"},
+      {CFillKey{{.patternType = 2,
+                  .fgColor = {.flags = kColorRgb, .rgb = 0xFFFFFF00u},
+                  .bgColor = {.flags = kColorIndexed, .indexed = 64}}},
        R"(<fill><patternFill patternType="solid"><fgColor rgb="FFFFFF00"/><bgColor indexed="64"/></patternFill></fill>)"},
       // Colours without a pattern type keep their pattern fill.
-      {Key([](CFillKey& k) { k.bgColor.Set_theme(5); }), R"(<fill><patternFill><bgColor theme="5"/></patternFill></fill>)"},
-      {Key([](CFillKey& k) {
-         k.gradientType = 1;
-         k.degree = 90.0;
-       }),
+      {CFillKey{{.bgColor = {.flags = kColorTheme, .theme = 5}}},
+       R"(<fill><patternFill><bgColor theme="5"/></patternFill></fill>)"},
+      {CFillKey{{.gradientType = 1, .degree = 90.0}},
        R"(<fill><gradientFill type="linear" left="0.000000000" right="0.000000000" top="0.000000000")"
        R"( bottom="0.000000000" degree="90.000000000"/></fill>)"},
-      {Key([](CFillKey& k) {
-         k.gradientType = 2;
-         k.left = 0.25;
-         k.right = 0.75;
-         k.top = 0.125;
-         k.bottom = 1.0;
-       }),
+      {CFillKey{{.gradientType = 2, .left = 0.25, .right = 0.75, .top = 0.125, .bottom = 1.0}},
        R"(<fill><gradientFill type="path" left="0.250000000" right="0.750000000" top="0.125000000")"
        R"( bottom="1.000000000"/></fill>)"},
-      {Key([](CFillKey& k) { k.imageId = 3; }), R"(<fill><imageFill imageId="3"/></fill>)"},
-      {Key([](CFillKey& k) {
-         k.imageId = 7;
-         k.texture = -2;
-       }),
-       R"(<fill><imageFill imageId="7" texture="-2"/></fill>)"},
-      {Key([](CFillKey& k) {
-         k.patternType = 3;
-         k.gradientType = 1;
-         k.imageId = 1;
-       }),
+      {CFillKey{{.imageId = 3}}, R"(<fill><imageFill imageId="3"/></fill>)"},
+      {CFillKey{{.imageId = 7, .texture = -2}}, R"(<fill><imageFill imageId="7" texture="-2"/></fill>)"},
+      {CFillKey{{.patternType = 3, .gradientType = 1, .imageId = 1}},
        R"(<fill><patternFill patternType="mediumGray"/><gradientFill type="linear" left="0.000000000")"
        R"( right="0.000000000" top="0.000000000" bottom="0.000000000"/><imageFill imageId="1"/></fill>)"},
   };
@@ -148,9 +111,7 @@ TEST(Fills, NewFillWritesItsChildrenInFixedOrder) {
 TEST(Fills, IndexesOutsideTheTablesWriteNoName) {
   CT_fill fill;
   fill.SetName("fill");
-  CFillKey key;
-  key.patternType = 20;
-  key.gradientType = 3;
+  const CFillKey key{{.patternType = 20, .gradientType = 3}};
   CT_patternFill* pattern = fill.CreatePatternFill(key);
   ASSERT_EQ(fill.GetPatternFill(), pattern);
   EXPECT_FALSE(pattern->GetPatternType().has_value());

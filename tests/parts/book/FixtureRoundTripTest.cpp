@@ -89,49 +89,42 @@ std::string RewriteWorkbook(const std::string& xml, std::string* namesDifference
 }
 
 TEST(BookPartsFixtures, TypedRoundTripIsEquivalent) {
-  const std::vector<std::string> packages = TabuloTest::AllPlainFixtures();
-  ASSERT_FALSE(packages.empty());
+  TabuloTest::FixtureParts walk;
+  ASSERT_FALSE(walk.Packages().empty());
   int failures = 0;
   int workbooks = 0, relationships = 0, contentTypes = 0, customs = 0, tables = 0;
-  for (const std::string& package : packages) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    if (!TabuloTest::ReadZip(package, entries)) {
-      ADD_FAILURE() << package << ": cannot read the zip";
+  for (const auto& [package, entry] : walk) {
+    const std::string root = RootLocalName(entry.data);
+    std::string written;
+    std::string expected = entry.data;
+    std::string namesDifference;
+    if (root == "Relationships") {
+      written = RewriteRoot<CT_Relationships>(entry.data);
+      ++relationships;
+    } else if (root == "Types") {
+      written = RewriteRoot<CT_Types>(entry.data);
+      expected = DefaultsFirst(entry.data);
+      ++contentTypes;
+    } else if (root == "workbook") {
+      written = RewriteWorkbook(entry.data, &namesDifference);
+      ++workbooks;
+    } else if (root == "Properties" && entry.name == "docProps/custom.xml") {
+      written = RewriteRoot<CT_Properties>(entry.data);
+      ++customs;
+    } else if (root == "table") {
+      TypedPart<CT_table> part;
+      ASSERT_TRUE(part.Load(entry.data));
+      // The sheet model's write-back: every child removed, then the tree.
+      CXlsxNodeList(&part.doc, part.doc.DocumentElement()).RemoveChild(std::nullopt);
+      written = part.Write();
+      ++tables;
+    } else {
       continue;
     }
-    for (const TabuloTest::ZipEntry& entry : entries) {
-      const std::string root = RootLocalName(entry.data);
-      std::string written;
-      std::string expected = entry.data;
-      std::string namesDifference;
-      if (root == "Relationships") {
-        written = RewriteRoot<CT_Relationships>(entry.data);
-        ++relationships;
-      } else if (root == "Types") {
-        written = RewriteRoot<CT_Types>(entry.data);
-        expected = DefaultsFirst(entry.data);
-        ++contentTypes;
-      } else if (root == "workbook") {
-        written = RewriteWorkbook(entry.data, &namesDifference);
-        ++workbooks;
-      } else if (root == "Properties" && entry.name == "docProps/custom.xml") {
-        written = RewriteRoot<CT_Properties>(entry.data);
-        ++customs;
-      } else if (root == "table") {
-        TypedPart<CT_table> part;
-        ASSERT_TRUE(part.Load(entry.data));
-        // The sheet model's write-back: every child removed, then the tree.
-        CXlsxNodeList(&part.doc, part.doc.DocumentElement()).RemoveChild(std::nullopt);
-        written = part.Write();
-        ++tables;
-      } else {
-        continue;
-      }
-      std::string difference = TabuloTest::XmlDifference(expected, written);
-      if (difference.empty()) difference = namesDifference;
-      if (!difference.empty() && ++failures <= 20) {
-        ADD_FAILURE() << package << " " << entry.name << ": " << difference;
-      }
+    std::string difference = TabuloTest::XmlDifference(expected, written);
+    if (difference.empty()) difference = namesDifference;
+    if (!difference.empty() && ++failures <= 20) {
+      ADD_FAILURE() << package << " " << entry.name << ": " << difference;
     }
   }
   EXPECT_EQ(failures, 0);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 #include <string>
 
@@ -13,70 +12,49 @@ namespace {
 using TabuloTest::ReadStyleElement;
 using TabuloTest::WriteStyleElement;
 
-struct FontReadCase {
-  const char* xml;
-  std::function<void(CFontKey&)> expect;  // applied to an empty key
-};
-
 TEST(Fonts, ReadsChildrenIntoTheKey) {
-  const FontReadCase cases[] = {
+  struct Case {
+    const char* xml;
+    CFontKey expected;
+  };
+  const Case cases[] = {
       {R"(<font><b/><sz val="11"/><color theme="1"/><name val="Sans"/><family val="2"/><scheme val="minor"/></font>)",
-       [](CFontKey& k) {
-         k.name = "Sans";
-         k.define.b = 1;
-         k.define.sz = 11.0;
-         k.define.family = 2;
-         k.define.scheme = 3;
-         k.define.color.Set_theme(1);
-       }},
+       {.name = "Sans",
+        .define = {.b = 1, .family = 2, .scheme = 3, .sz = 11.0, .color = {.flags = kColorTheme, .theme = 1}}}},
       // All fifteen children.
       {R"(<font><strike/><shadow/><outline/><extend/><condense/><vertAlign val="superscript"/><i/><u val="double"/>)"
        R"(<b/><scheme val="major"/><charset val="128"/><family val="3"/><name val="Serif Text"/>)"
        R"(<color rgb="FF00FF00"/><sz val="10.5"/></font>)",
-       [](CFontKey& k) {
-         k.name = "Serif Text";
-         k.define.b = k.define.i = k.define.strike = k.define.shadow = 1;
-         k.define.outline = k.define.extend = k.define.condense = 1;
-         k.define.vertAlign = 2;
-         k.define.u = 2;
-         k.define.scheme = 2;
-         k.define.charset = 128;
-         k.define.family = 3;
-         k.define.color.Set_rgb(0xFF00FF00u);
-         k.define.sz = 10.5;
-       }},
+       {.name = "Serif Text",
+        .define = {.b = 1, .charset = 128, .condense = 1, .extend = 1, .family = 3, .i = 1, .outline = 1,
+                   .scheme = 2, .shadow = 1, .strike = 1, .sz = 10.5, .u = 2, .vertAlign = 2,
+                   .color = {.flags = kColorRgb, .rgb = 0xFF00FF00u}}}},
       // Boolean properties read as xsd:boolean; a child without val is on.
       {R"(<font><b val="0"/><i val="false"/><strike val="true"/><shadow val="1"/><outline val=""/><extend val="yes"/>)"
        R"(<condense/></font>)",
-       [](CFontKey& k) { k.define.strike = k.define.shadow = k.define.outline = k.define.extend = k.define.condense = 1; }},
+       {.define = {.condense = 1, .extend = 1, .outline = 1, .shadow = 1, .strike = 1}}},
       // u: without val single; an empty val is not the same as none.
-      {R"(<font><u/></font>)", [](CFontKey& k) { k.define.u = 1; }},
-      {R"(<font><u val=""/></font>)", [](CFontKey&) {}},
-      {R"(<font><u val="singleAccounting"/></font>)", [](CFontKey& k) { k.define.u = 3; }},
-      {R"(<font><u val="none"/></font>)", [](CFontKey& k) { k.define.u = -1; }},
+      {R"(<font><u/></font>)", {.define = {.u = 1}}},
+      {R"(<font><u val=""/></font>)", {}},
+      {R"(<font><u val="singleAccounting"/></font>)", {.define = {.u = 3}}},
+      {R"(<font><u val="none"/></font>)", {.define = {.u = -1}}},
       // scheme and vertAlign: only a present val counts; unknown names -1.
-      {R"(<font><scheme/><vertAlign/></font>)", [](CFontKey&) {}},
-      {R"(<font><scheme val=""/><vertAlign val="subscript"/></font>)", [](CFontKey& k) { k.define.vertAlign = 3; }},
-      {R"(<font><scheme val="Minor"/><vertAlign val="sub"/></font>)",
-       [](CFontKey& k) { k.define.scheme = k.define.vertAlign = -1; }},
+      {R"(<font><scheme/><vertAlign/></font>)", {}},
+      {R"(<font><scheme val=""/><vertAlign val="subscript"/></font>)", {.define = {.vertAlign = 3}}},
+      {R"(<font><scheme val="Minor"/><vertAlign val="sub"/></font>)", {.define = {.scheme = -1, .vertAlign = -1}}},
       // Numbers: lenient, saturating, finite.
       {R"(<font><sz val="abc"/><charset val="99999999999"/><family val=" -2x"/></font>)",
-       [](CFontKey& k) {
-         k.define.charset = std::numeric_limits<int32_t>::max();
-         k.define.family = -2;
-       }},
-      {R"(<font><sz val="1e999"/></font>)", [](CFontKey&) {}},
-      {R"(<font><sz/><name/><charset/></font>)", [](CFontKey&) {}},
+       {.define = {.charset = std::numeric_limits<int32_t>::max(), .family = -2}}},
+      {R"(<font><sz val="1e999"/></font>)", {}},
+      {R"(<font><sz/><name/><charset/></font>)", {}},
       // A repeated child: the last one read feeds the key.
-      {R"(<font><name val="Sans"/><name val="Mono"/></font>)", [](CFontKey& k) { k.name = "Mono"; }},
+      {R"(<font><name val="Sans"/><name val="Mono"/></font>)", {.name = "Mono"}},
   };
-  for (const FontReadCase& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
     auto font = ReadStyleElement<CT_font>(c.xml);
-    CFontKey expected;
-    c.expect(expected);
-    EXPECT_EQ(font->GetFontKey().name, expected.name);
-    EXPECT_EQ(font->GetFontKey(), expected);
+    EXPECT_EQ(font->GetFontKey().name, c.expected.name);
+    EXPECT_EQ(font->GetFontKey(), c.expected);
     EXPECT_EQ(font->GetPosition(), -1);
     // Written back, the font is exactly as read.
     EXPECT_EQ(WriteStyleElement(*font), c.xml);
@@ -95,12 +73,6 @@ TEST(Fonts, CarriesChildrenItDoesNotModelAtTheirPlace) {
   EXPECT_EQ(WriteStyleElement(*font), xml);
 }
 
-CFontKey Key(std::function<void(CFontKey&)> set) {
-  CFontKey k;
-  set(k);
-  return k;
-}
-
 TEST(Fonts, NewFontWritesItsChildrenInFixedOrder) {
   struct Case {
     CFontKey key;
@@ -108,48 +80,23 @@ TEST(Fonts, NewFontWritesItsChildrenInFixedOrder) {
     bool readsBack;  // false where the key holds an index the tables do not name
   };
   const Case cases[] = {
-      {Key([](CFontKey& k) {
-         k.name = "Sans";
-         k.define.b = 1;
-         k.define.sz = 11.0;
-         k.define.color.Set_theme(1);
-       }),
+      {{.name = "Sans", .define = {.b = 1, .sz = 11.0, .color = {.flags = kColorTheme, .theme = 1}}},
        R"(<font><sz val="11"/><color theme="1"/><name val="Sans"/><b/></font>)", true},
-      {Key([](CFontKey& k) {
-         k.name = "Mono";
-         k.define.sz = 10.5;
-         k.define.family = 3;
-         k.define.charset = 128;
-         k.define.scheme = 2;
-         k.define.b = k.define.i = k.define.condense = k.define.extend = 1;
-         k.define.outline = k.define.shadow = k.define.strike = 1;
-         k.define.u = 4;
-         k.define.vertAlign = 3;
-         k.define.color.Set_indexed(10);
-       }),
+      {{.name = "Mono",
+        .define = {.b = 1, .charset = 128, .condense = 1, .extend = 1, .family = 3, .i = 1, .outline = 1,
+                   .scheme = 2, .shadow = 1, .strike = 1, .sz = 10.5, .u = 4, .vertAlign = 3,
+                   .color = {.flags = kColorIndexed, .indexed = 10}}},
        R"(<font><sz val="10.5"/><color indexed="10"/><name val="Mono"/><family val="3"/><charset val="128"/>)"
        R"(<scheme val="major"/><b/><u val="doubleAccounting"/><i/><vertAlign val="subscript"/><condense/>)"
        R"(<extend/><outline/><shadow/><strike/></font>)",
        true},
-      {Key([](CFontKey& k) { k.define.u = 1; }), R"(<font><u/></font>)", true},
-      {Key([](CFontKey& k) { k.define.u = 2; }), R"(<font><u val="double"/></font>)", true},
-      {CFontKey(), R"(<font/>)", true},
+      {{.define = {.u = 1}}, R"(<font><u/></font>)", true},
+      {{.define = {.u = 2}}, R"(<font><u val="double"/></font>)", true},
+      {{}, R"(<font/>)", true},
       // Not given: zero, negative, or not a number.
-      {Key([](CFontKey& k) {
-         k.define.sz = -3.0;
-         k.define.family = -1;
-         k.define.charset = 0;
-         k.define.b = -1;
-       }),
-       R"(<font/>)", false},
+      {{.define = {.b = -1, .charset = 0, .family = -1, .sz = -3.0}}, R"(<font/>)", false},
       // Indexes past their tables write no child at all.
-      {Key([](CFontKey& k) {
-         k.define.u = 5;
-         k.define.scheme = 4;
-         k.define.vertAlign = 4;
-         k.define.i = 1;
-       }),
-       R"(<font><i/></font>)", false},
+      {{.define = {.i = 1, .scheme = 4, .u = 5, .vertAlign = 4}}, R"(<font><i/></font>)", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -169,9 +116,7 @@ TEST(Fonts, NewFontWritesItsChildrenInFixedOrder) {
 
 TEST(Fonts, BuildingNeedsAnEmptyFontAndKnownNames) {
   auto font = ReadStyleElement<CT_font>(R"(<font><b/></font>)");
-  CFontKey key;
-  key.name = "Sans";
-  EXPECT_EQ(font->BuildFromKey(key), 0);
+  EXPECT_EQ(font->BuildFromKey({.name = "Sans"}), 0);
   EXPECT_EQ(font->GetChildSlotCount(), 1);
 
   CT_font empty;

@@ -63,11 +63,7 @@ class MinimalBook : public testing::Test {
                 {"_xlnm.Print_Area", 0, "'Data Sheet'!$A$1:$B$2"},
                 {"Local", 0, "'Data Sheet'!$C$3"}};
     for (const auto& k : keys) {
-      CDefinedNameKey key;
-      key.name = k.name;
-      key.localSheetId = k.local;
-      key.formula = k.formula;
-      key.create = 1;
+      CDefinedNameKey key{.name = k.name, .formula = k.formula, .localSheetId = k.local, .create = 1};
       EXPECT_GE(names->SearchDefinedNameNo(&key), 0);
     }
     EXPECT_EQ(wb.root->SaveModifiedChildren(&wb.param), 1);

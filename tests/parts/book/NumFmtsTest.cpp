@@ -73,10 +73,7 @@ TEST(NumFmts, CellStyleKey) {
 }
 
 TEST(NumFmts, NewCellStyleWritesOnlyGivenNumbers) {
-  CCellStyleKey key;
-  key.name = "Mine";
-  key.xfId = 9;  // not used: the list gives the xfId
-  key.builtinId = 0;
+  CCellStyleKey key{.name = "Mine", .xfId = 9, .builtinId = 0};  // the xfId is not used: the list gives it
   CT_cellStyle style;
   style.SetName("cellStyle");
   style.SetCellStyle(key, 4);

@@ -151,29 +151,21 @@ bool IsStylesPart(const std::string& name) {
 }
 
 TEST(StyleFixtures, EveryStyleElementRoundTripsThroughItsKey) {
-  const std::vector<std::string> packages = TabuloTest::AllPlainFixtures();
-  ASSERT_FALSE(packages.empty());
+  TabuloTest::FixtureParts walk(IsStylesPart);
+  ASSERT_FALSE(walk.Packages().empty());
   Tally tally;
   int parts = 0;
-  for (const std::string& package : packages) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    if (!TabuloTest::ReadZip(package, entries)) {
-      ADD_FAILURE() << package << ": cannot read the zip";
+  for (const auto& [package, entry] : walk) {
+    CXmlDocument doc;
+    if (doc.Parse(entry.data) != 0) {
+      ADD_FAILURE() << package << " " << entry.name << ": does not parse";
       continue;
     }
-    for (const TabuloTest::ZipEntry& entry : entries) {
-      if (!IsStylesPart(entry.name)) continue;
-      CXmlDocument doc;
-      if (doc.Parse(entry.data) != 0) {
-        ADD_FAILURE() << package << " " << entry.name << ": does not parse";
-        continue;
-      }
-      ++parts;
-      const int32_t strict = doc.NamespaceUri().find("purl.oclc.org") != std::string::npos ? 1 : 0;
-      Shell shell = MakeShell(doc.DocumentElement());
-      StyleChecker checker(package + " " + entry.name, shell, strict, tally);
-      checker.Walk(doc.DocumentElement());
-    }
+    ++parts;
+    const int32_t strict = doc.NamespaceUri().find("purl.oclc.org") != std::string::npos ? 1 : 0;
+    Shell shell = MakeShell(doc.DocumentElement());
+    StyleChecker checker(package + " " + entry.name, shell, strict, tally);
+    checker.Walk(doc.DocumentElement());
   }
   EXPECT_EQ(tally.failures, 0);
   // The fixtures hold every kind of element.

@@ -59,62 +59,52 @@ void CheckKeysFindTheirRecords(List* list, const std::string& where, Record* (Li
 
 TEST(StyleSheetFixtures, EveryStylesPartWritesBackAsRead) {
   int parts = 0;
-  for (const std::string& package : TabuloTest::AllPlainFixtures()) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    ASSERT_TRUE(TabuloTest::ReadZip(package, entries)) << package;
-    for (const TabuloTest::ZipEntry& entry : entries) {
-      if (!IsStylesPart(entry.name)) continue;
-      SCOPED_TRACE(package);
-      StylePart part;
-      ASSERT_TRUE(part.Load(entry.data));
-      ++parts;
-      // Every list marked modified, so that each refreshes its count.
-      CT_styleSheet& s = *part.root;
-      CXlsxBase* lists[] = {s.GetNumFmts(), s.GetFonts(),      s.GetFills(), s.GetBorders(),    s.GetCellStyleXfs(),
-                            s.GetCellXfs(), s.GetCellStyles(), s.GetDxfs(),  s.GetTableStyles(), s.GetColors()};
-      for (CXlsxBase* list : lists) {
-        if (list) list->SetModify();
-      }
-      s.SetModify();
-      const std::string written = part.Write();
-      EXPECT_EQ(TabuloTest::XmlDifference(ExpectedAfterRewrite(entry.data), written), "");
+  for (const auto& [package, entry] : TabuloTest::FixtureParts(IsStylesPart)) {
+    SCOPED_TRACE(package);
+    StylePart part;
+    ASSERT_TRUE(part.Load(entry.data));
+    ++parts;
+    // Every list marked modified, so that each refreshes its count.
+    CT_styleSheet& s = *part.root;
+    CXlsxBase* lists[] = {s.GetNumFmts(), s.GetFonts(),      s.GetFills(), s.GetBorders(),    s.GetCellStyleXfs(),
+                          s.GetCellXfs(), s.GetCellStyles(), s.GetDxfs(),  s.GetTableStyles(), s.GetColors()};
+    for (CXlsxBase* list : lists) {
+      if (list) list->SetModify();
     }
+    s.SetModify();
+    const std::string written = part.Write();
+    EXPECT_EQ(TabuloTest::XmlDifference(ExpectedAfterRewrite(entry.data), written), "");
   }
   EXPECT_GT(parts, 50);
 }
 
 TEST(StyleSheetFixtures, KeysOfRecordsReadFindThoseRecords) {
-  for (const std::string& package : TabuloTest::AllPlainFixtures()) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    ASSERT_TRUE(TabuloTest::ReadZip(package, entries)) << package;
-    for (const TabuloTest::ZipEntry& entry : entries) {
-      if (!IsStylesPart(entry.name)) continue;
-      StylePart part;
-      ASSERT_TRUE(part.Load(entry.data));
-      CT_styleSheet& s = *part.root;
-      CheckKeysFindTheirRecords(s.GetFonts(), package, &CT_fonts::GetFont, &CT_font::GetFontKey, &CT_fonts::SearchFontNo);
-      CheckKeysFindTheirRecords(s.GetFills(), package, &CT_fills::GetFill, &CT_fill::GetFillKey, &CT_fills::SearchFillNo);
-      CheckKeysFindTheirRecords(s.GetBorders(), package, &CT_borders::GetBorder, &CT_border::GetBorderKey,
-                                &CT_borders::SearchBorderNo);
-      CheckKeysFindTheirRecords(s.GetCellStyles(), package, &CT_cellStyles::GetCellStyle,
-                                &CT_cellStyle::GetCellStyleKey, &CT_cellStyles::SearchCellStyleNo);
-      CheckKeysFindTheirRecords(s.GetNumFmts(), package, &CT_numFmts::GetNumFmt, &CT_numFmt::GetNumFmtKey,
-                                &CT_numFmts::GetNumFmtId);
-      if (CT_cellXfs* xfs = s.GetCellXfs()) {
-        const int32_t count = xfs->GetRecordCount();
-        for (int32_t p = 0; p < count; ++p) {
-          CXFKey k = xfs->GetXf(p)->GetXfKey();
-          // A format applying alignment without vertical would take the
-          // list's default.
-          if (k.alignment.vertical == 0 && (k.applyFlags & kXfApplyAlignment)) continue;
-          const int32_t found = xfs->SearchXfNo(&k);
-          ASSERT_GE(found, 0);
-          EXPECT_EQ(CXFKey::Compare(xfs->GetXf(found)->GetXfKey(), xfs->GetXf(p)->GetXfKey()), 0) << package;
-        }
-        EXPECT_EQ(xfs->GetRecordCount(), count) << package;
+  for (const auto& [package, entry] : TabuloTest::FixtureParts(IsStylesPart)) {
+    StylePart part;
+    ASSERT_TRUE(part.Load(entry.data));
+    CT_styleSheet& s = *part.root;
+    CheckKeysFindTheirRecords(s.GetFonts(), package, &CT_fonts::GetFont, &CT_font::GetFontKey, &CT_fonts::SearchFontNo);
+    CheckKeysFindTheirRecords(s.GetFills(), package, &CT_fills::GetFill, &CT_fill::GetFillKey, &CT_fills::SearchFillNo);
+    CheckKeysFindTheirRecords(s.GetBorders(), package, &CT_borders::GetBorder, &CT_border::GetBorderKey,
+                              &CT_borders::SearchBorderNo);
+    CheckKeysFindTheirRecords(s.GetCellStyles(), package, &CT_cellStyles::GetCellStyle,
+                              &CT_cellStyle::GetCellStyleKey, &CT_cellStyles::SearchCellStyleNo);
+    CheckKeysFindTheirRecords(s.GetNumFmts(), package, &CT_numFmts::GetNumFmt, &CT_numFmt::GetNumFmtKey,
+                              &CT_numFmts::GetNumFmtId);
+    if (CT_cellXfs* xfs = s.GetCellXfs()) {
+      const int32_t count = xfs->GetRecordCount();
+      for (int32_t p = 0; p < count; ++p) {
+        CXFKey k = xfs->GetXf(p)->GetXfKey();
+        // A format applying alignment without vertical would take the
+        // list's default.
+        if (k.alignment.vertical == 0 && (k.applyFlags & kXfApplyAlignment)) continue;
+        const int32_t found = xfs->SearchXfNo(&k);
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(CXFKey::Compare(xfs->GetXf(found)->GetXfKey(), xfs->GetXf(p)->GetXfKey()), 0) << package;
       }
-      EXPECT_FALSE(s.IsModified()) << package;
+      EXPECT_EQ(xfs->GetRecordCount(), count) << package;
     }
+    EXPECT_FALSE(s.IsModified()) << package;
   }
 }
 
@@ -130,31 +120,27 @@ TEST(StyleSheetFixtures, KeysBuiltByHandFindTheRecordsOfAFixture) {
   ASSERT_NE(part.root, nullptr);
   CT_styleSheet& s = *part.root;
 
-  CFontKey font;
-  font.name = "Calibri";
-  font.define.sz = 11;
-  font.define.family = 2;
-  font.define.scheme = ST_FontScheme::GetIndex("minor");
-  font.define.color.Set_theme(1);
+  CFontKey font{.name = "Calibri",
+                .define = {.family = 2,
+                           .scheme = ST_FontScheme::GetIndex("minor"),
+                           .sz = 11,
+                           .color = {.flags = kColorTheme, .theme = 1}}};
   EXPECT_EQ(s.GetFonts()->SearchFontNo(&font), 0);
 
-  CFillKey gray;
-  gray.patternType = ST_PatternType::GetIndex("gray125");
+  CFillKey gray{{.patternType = ST_PatternType::GetIndex("gray125")}};
   EXPECT_EQ(s.GetFills()->SearchFillNo(&gray), 1);
 
   CBorderKey border;
   EXPECT_EQ(s.GetBorders()->SearchBorderNo(&border), 0);
 
-  CXFKey xf;
-  xf.applyFlags = kXfApplyAlignment;
-  xf.alignment.horizontal = ST_HorizontalAlignment::GetIndex("center");
-  xf.alignment.vertical = ST_VerticalAlignment::GetIndex("top");
-  xf.alignment.textRotation = 255;
-  xf.alignment.indent = 1;
+  CXFKey xf{.applyFlags = kXfApplyAlignment,
+            .alignment = {.horizontal = ST_HorizontalAlignment::GetIndex("center"),
+                          .indent = 1,
+                          .textRotation = 255,
+                          .vertical = ST_VerticalAlignment::GetIndex("top")}};
   EXPECT_EQ(s.GetCellXfs()->SearchXfNo(&xf), 1);
 
-  CCellStyleKey normal;
-  normal.name = "Normal";
+  CCellStyleKey normal{.name = "Normal"};
   EXPECT_EQ(s.GetCellStyles()->SearchCellStyleNo(&normal), 0);
   EXPECT_FALSE(s.IsModified());
 }

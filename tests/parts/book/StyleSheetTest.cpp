@@ -79,8 +79,7 @@ TEST(StyleSheet, CountFollowsTheRecordsOfModifiedListsOnly) {
   std::string body = Body(part.Write());
   EXPECT_NE(body.find(R"(<fonts count="2")"), std::string::npos) << body;
 
-  CFontKey key;
-  key.name = "Meiryo";
+  CFontKey key{.name = "Meiryo"};
   EXPECT_EQ(part.root->GetFonts()->SearchFontNo(&key), 3);
   part.root->GetDxfs()->SetModify();
   part.root->GetCellXfs()->SetModify();
@@ -103,8 +102,7 @@ TEST(StyleSheet, CreatedNumberFormatListGoesFirstWithoutCount) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(part.root->GetNumFmts(), list);
   EXPECT_EQ(part.root->CreateNumFmts(), nullptr);
-  CNumFmtKey key;
-  key.formatCode = "0.000";
+  CNumFmtKey key{.formatCode = "0.000"};
   EXPECT_EQ(list->GetNumFmtId(&key), 0);
   EXPECT_EQ(Body(part.Write()),
             R"(<numFmts><numFmt numFmtId="176" formatCode="0.000"/></numFmts>)"
@@ -207,10 +205,7 @@ TEST(StyleSheet, FontFindOrAdd) {
   EXPECT_EQ(fonts.SearchFontNo(&nameless), -1);
   EXPECT_FALSE(part.root->IsModified());
   // A key built by hand equal to a record read finds it.
-  CFontKey bold;
-  bold.name = "Calibri";
-  bold.define.b = 1;
-  bold.define.sz = 11;
+  CFontKey bold{.name = "Calibri", .define = {.b = 1, .sz = 11}};
   EXPECT_EQ(fonts.SearchFontNo(&bold), 1);
   EXPECT_FALSE(part.root->IsModified());
   bold.define.sz = 14;
@@ -236,9 +231,8 @@ TEST(StyleSheet, BorderFindOrAddNamesEdgesByFlavour) {
     SCOPED_TRACE(strict);
     StylePart part;
     ASSERT_TRUE(part.Load(StyleSheetXml(R"(<borders count="1"><border/></borders>)"), strict));
-    CBorderKey key;
-    key.flags = kBorderDiagonalDown | kBorderDiagonalUp;
-    key.left.style = ST_BorderStyle::GetIndex("thin");
+    CBorderKey key{.flags = kBorderDiagonalDown | kBorderDiagonalUp,
+                   .left = {.style = ST_BorderStyle::GetIndex("thin")}};
     EXPECT_EQ(part.root->GetBorders()->SearchBorderNo(&key), 1);
     EXPECT_EQ(part.root->GetBorders()->SearchBorderNo(&key), 1);
     std::string body = Body(part.Write());
@@ -282,9 +276,7 @@ TEST(StyleSheet, NumberFormatFindOrAdd) {
     ASSERT_TRUE(part.Load(StyleSheetXml(std::string("<numFmts>") + c.list + "</numFmts>")));
     CT_numFmts& list = *part.root->GetNumFmts();
     const int32_t before = list.GetRecordCount();
-    CNumFmtKey key;
-    key.numFmtId = c.id;
-    key.formatCode = c.code;
+    CNumFmtKey key{.numFmtId = c.id, .formatCode = c.code};
     EXPECT_EQ(list.GetNumFmtId(&key), c.answer);
     EXPECT_EQ(list.GetRecordCount(), before + (c.newId ? 1 : 0));
     if (c.newId) {
@@ -293,8 +285,7 @@ TEST(StyleSheet, NumberFormatFindOrAdd) {
       EXPECT_TRUE(part.root->IsModified());
       // Asked again, by code or by its id, the same record.
       EXPECT_EQ(list.GetNumFmtId(&key), c.answer);
-      CNumFmtKey byId;
-      byId.numFmtId = c.newId;
+      CNumFmtKey byId{.numFmtId = c.newId};
       EXPECT_EQ(list.GetNumFmtId(&byId), c.answer);
       EXPECT_EQ(list.GetRecordCount(), before + 1);
     } else {
@@ -313,13 +304,9 @@ TEST(StyleSheet, CellStyleFindOrAdd) {
       R"(</cellStyles>)")));
   CT_cellStyles& styles = *part.root->GetCellStyles();
   EXPECT_EQ(styles.SearchCellStyleNo(nullptr), -1);
-  CCellStyleKey normal;
-  normal.name = "Normal";
-  normal.xfId = 5;  // not part of the comparison
+  CCellStyleKey normal{.name = "Normal", .xfId = 5};  // the xfId takes no part in the comparison
   EXPECT_EQ(styles.SearchCellStyleNo(&normal), 0);
-  CCellStyleKey mine;
-  mine.name = "Mine";
-  mine.builtinId = 0;
+  CCellStyleKey mine{.name = "Mine", .builtinId = 0};
   EXPECT_EQ(styles.SearchCellStyleNo(&mine), 2);
   EXPECT_EQ(styles.GetCellStyle(2)->GetXfIdValue(), 4);
   EXPECT_EQ(styles.SearchCellStyleNo(&mine), 2);
@@ -367,9 +354,7 @@ TEST(StyleSheet, CellFormatDefaultVerticalAlignment) {
     StylePart part;
     ASSERT_TRUE(part.Load(StyleSheetXml(std::string("<cellXfs>") + c.list + "</cellXfs>")));
     CT_cellXfs& xfs = *part.root->GetCellXfs();
-    CXFKey key;
-    key.fontId = 1;
-    key.applyFlags = kXfApplyFont;
+    CXFKey key{.fontId = 1, .applyFlags = kXfApplyFont};
     const int32_t position = xfs.SearchXfNo(&key);
     EXPECT_EQ(position, xfs.GetRecordCount() - 1);
     EXPECT_EQ(key.alignment.vertical, c.vertical);
@@ -386,24 +371,15 @@ TEST(StyleSheet, EqualCellFormatRequestsFindTheRecordTheyAdded) {
   ASSERT_TRUE(part.Load(StyleSheetXml(R"(<cellXfs count="1"><xf xfId="0"><alignment vertical="center"/></xf></cellXfs>)")));
   CT_cellXfs& xfs = *part.root->GetCellXfs();
   for (int cell = 0; cell < 5; ++cell) {
-    CXFKey key;
-    key.fontId = 2;
-    key.applyFlags = kXfApplyFont | kXfApplyAlignment;
-    key.alignment.horizontal = 3;
+    CXFKey key{.fontId = 2, .applyFlags = kXfApplyFont | kXfApplyAlignment, .alignment = {.horizontal = 3}};
     EXPECT_EQ(xfs.SearchXfNo(&key), 1);
     EXPECT_EQ(key.alignment.vertical, 2);
   }
   EXPECT_EQ(xfs.GetRecordCount(), 2);
   // A new format sorting first does not change the default of the list.
-  CXFKey first;
-  first.numFmtId = -1;
-  first.applyFlags = kXfApplyAlignment;
-  first.alignment.vertical = 1;
+  CXFKey first{.numFmtId = -1, .applyFlags = kXfApplyAlignment, .alignment = {.vertical = 1}};
   EXPECT_EQ(xfs.SearchXfNo(&first), 2);
-  CXFKey again;
-  again.fontId = 2;
-  again.applyFlags = kXfApplyFont | kXfApplyAlignment;
-  again.alignment.horizontal = 3;
+  CXFKey again{.fontId = 2, .applyFlags = kXfApplyFont | kXfApplyAlignment, .alignment = {.horizontal = 3}};
   EXPECT_EQ(xfs.SearchXfNo(&again), 1);
   EXPECT_EQ(xfs.GetRecordCount(), 3);
 }
@@ -412,19 +388,12 @@ TEST(StyleSheet, CellFormatProtectionAndStyleList) {
   StylePart part;
   ASSERT_TRUE(part.Load(StyleSheetXml(R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
                                       R"(</cellStyleXfs><cellXfs count="1"><xf xfId="0"/></cellXfs>)")));
-  CXFKey key;
-  key.fontId = 1;
-  key.applyFlags = kXfApplyProtection;
-  key.protection.given = 1;
-  key.protection.locked = 0;
-  key.protection.hidden = 0;
+  CXFKey key{.fontId = 1, .applyFlags = kXfApplyProtection, .protection = {.locked = 0, .hidden = 0, .given = 1}};
   EXPECT_EQ(part.root->GetCellXfs()->SearchXfNo(&key), 1);
   EXPECT_EQ(part.root->GetCellXfs()->SearchXfNo(&key), 1);
   // In cellStyleXfs the record has no xfId, and the same request finds it
   // again; so does one without xfId.
-  CXFKey style;
-  style.fontId = 1;
-  style.xfId = 3;
+  CXFKey style{.fontId = 1, .xfId = 3};
   EXPECT_EQ(part.root->GetCellStyleXfs()->SearchXfNo(&style), 1);
   EXPECT_EQ(part.root->GetCellStyleXfs()->GetXf(1)->GetXfKey().xfId, -1);
   EXPECT_EQ(part.root->GetCellStyleXfs()->SearchXfNo(&style), 1);
@@ -472,11 +441,9 @@ TEST(StyleSheet, ComparisonsUseTheKeyKeptWithTheRecord) {
 
 TEST(StyleSheet, WrapperLookupsWithoutListsOrStyles) {
   CXlsxStyles none(0, nullptr);
-  CFontKey font;
-  font.name = "A";
+  CFontKey font{.name = "A"};
   CXFKey xf;
-  CNumFmtKey numFmt;
-  numFmt.formatCode = "0.0";
+  CNumFmtKey numFmt{.formatCode = "0.0"};
   EXPECT_EQ(none.GetStyleSheet(), nullptr);
   EXPECT_EQ(none.SearchFontNo(&font), -1);
   EXPECT_EQ(none.SearchXfNo(&xf), -1);
@@ -530,9 +497,7 @@ TEST(StyleSheet, WrapperLookupsOnALoadedStyleSheet) {
   CT_styleSheet& sheet = *styles.GetStyleSheet();
   CXFKey own = sheet.GetCellStyleXfs()->GetXf(1)->GetXfKey();
   EXPECT_EQ(styles.SearchCellStyleXfNo(&own), 1);
-  CXFKey bold;
-  bold.fontId = 2;
-  bold.applyFlags = kXfApplyFont;
+  CXFKey bold{.fontId = 2, .applyFlags = kXfApplyFont};
   EXPECT_EQ(styles.SearchCellStyleXfNo(&bold), 2);
   EXPECT_EQ(sheet.GetCellStyleXfs()->GetRecordCount(), 3);
   EXPECT_EQ(sheet.GetCellXfs()->GetRecordCount(), 1);

@@ -67,37 +67,26 @@ struct Positions {
 // Asks for each component and the cell format combining them.
 Positions Request(CXlsxStyles& styles) {
   Positions p{};
-  CFontKey font;
-  font.name = "Arial";
-  font.define.b = 1;
-  font.define.sz = 14;
-  font.define.color.Set_rgb(0xFF1F4E79);
+  CFontKey font{.name = "Arial", .define = {.b = 1, .sz = 14, .color = {.flags = kColorRgb, .rgb = 0xFF1F4E79}}};
   p.font = styles.SearchFontNo(&font);
 
-  CFillKey fill;
-  fill.patternType = ST_PatternType::GetIndex("solid");
-  fill.fgColor.Set_rgb(0xFFFFEB9C);
+  CFillKey fill{{.patternType = ST_PatternType::GetIndex("solid"), .fgColor = {.flags = kColorRgb, .rgb = 0xFFFFEB9C}}};
   p.fill = styles.SearchFillNo(&fill);
 
-  CBorderKey border;
-  for (CBorderDefine* edge : {&border.left, &border.right, &border.top, &border.bottom}) {
-    edge->style = ST_BorderStyle::GetIndex("thin");
-    edge->color.Set_indexed(64);
-  }
+  const CBorderDefine thin{.style = ST_BorderStyle::GetIndex("thin"), .color = {.flags = kColorIndexed, .indexed = 64}};
+  CBorderKey border{.left = thin, .right = thin, .top = thin, .bottom = thin};
   p.border = styles.SearchBorderNo(&border);
 
-  CNumFmtKey numFmt;
-  numFmt.formatCode = "0.000";
+  CNumFmtKey numFmt{.formatCode = "0.000"};
   p.numFmt = styles.SearchNumFmtNo(&numFmt);
   CT_numFmt* record = styles.GetStyleSheet()->GetNumFmts()->GetNumFmt(p.numFmt);
   p.numFmtId = record ? record->GetId() : -1;
 
-  CXFKey xf;
-  xf.numFmtId = p.numFmtId;
-  xf.fontId = p.font;
-  xf.fillId = p.fill;
-  xf.borderId = p.border;
-  xf.applyFlags = kXfApplyNumberFormat | kXfApplyFont | kXfApplyFill | kXfApplyBorder;
+  CXFKey xf{.numFmtId = p.numFmtId,
+            .fontId = p.font,
+            .fillId = p.fill,
+            .borderId = p.border,
+            .applyFlags = kXfApplyNumberFormat | kXfApplyFont | kXfApplyFill | kXfApplyBorder};
   p.xf = styles.SearchXfNo(&xf);
   return p;
 }

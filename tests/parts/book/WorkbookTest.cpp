@@ -167,10 +167,7 @@ TEST(Workbook, NewDefinedNamesFollowTheSchemaOrder) {
     ASSERT_TRUE(part.Load(Book(c.before)));
     CT_definedNames* list = part.root->CreateDefinedNames();
     EXPECT_EQ(part.root->CreateDefinedNames(), list);
-    CDefinedNameKey key;
-    key.name = "N";
-    key.formula = "Sheet1!$A$1";
-    key.create = 1;
+    CDefinedNameKey key{.name = "N", .formula = "Sheet1!$A$1", .create = 1};
     ASSERT_EQ(list->SearchDefinedNameNo(&key), 0);
     ASSERT_EQ(part.root->SaveModifiedChildren(&part.param), 1);
     std::string expected = c.after;

@@ -48,21 +48,17 @@ std::string WriteBack(const std::string& xml, bool fromText, bool worksheet, std
 // and written into it gives the same document.
 TEST(SheetRoundTrip, EveryWorksheetAndSharedStringsPart) {
   size_t parts = 0;
-  for (const std::string& package : TabuloTest::AllPlainFixtures()) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    if (!TabuloTest::ReadZip(package, entries)) continue;
-    for (const TabuloTest::ZipEntry& entry : entries) {
-      const bool worksheet = IsWorksheet(entry.name);
-      if (!worksheet && !IsSharedStrings(entry.name)) continue;
-      ++parts;
-      std::string error;
-      const std::string text = WriteBack(entry.data, true, worksheet, &error);
-      ASSERT_TRUE(error.empty()) << package << " " << entry.name << ": " << error;
-      EXPECT_EQ(TabuloTest::XmlDifference(WithoutSpans(entry.data), WithoutSpans(text)), "")
-          << package << " " << entry.name;
-      const std::string viaDocument = WriteBack(entry.data, false, worksheet, &error);
-      EXPECT_EQ(TabuloTest::XmlDifference(WithoutSpans(text), WithoutSpans(viaDocument)), "") << package << " " << entry.name;
-    }
+  for (const auto& [package, entry] : TabuloTest::FixtureParts()) {
+    const bool worksheet = IsWorksheet(entry.name);
+    if (!worksheet && !IsSharedStrings(entry.name)) continue;
+    ++parts;
+    std::string error;
+    const std::string text = WriteBack(entry.data, true, worksheet, &error);
+    ASSERT_TRUE(error.empty()) << package << " " << entry.name << ": " << error;
+    EXPECT_EQ(TabuloTest::XmlDifference(WithoutSpans(entry.data), WithoutSpans(text)), "")
+        << package << " " << entry.name;
+    const std::string viaDocument = WriteBack(entry.data, false, worksheet, &error);
+    EXPECT_EQ(TabuloTest::XmlDifference(WithoutSpans(text), WithoutSpans(viaDocument)), "") << package << " " << entry.name;
   }
   EXPECT_GT(parts, 300u);
 }

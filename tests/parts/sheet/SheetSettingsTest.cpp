@@ -33,28 +33,20 @@ bool IsWorksheetPart(const std::string& name) {
 TEST(SheetSettingsFixtures, EveryWorksheetChildRoundTrips) {
   std::map<std::string, int> seen;
   int failures = 0;
-  for (const std::string& package : TabuloTest::AllPlainFixtures()) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    if (!TabuloTest::ReadZip(package, entries)) {
-      ADD_FAILURE() << package << ": cannot read the zip";
-      continue;
-    }
-    for (const TabuloTest::ZipEntry& entry : entries) {
-      if (!IsWorksheetPart(entry.name)) continue;
-      for (bool modify : {false, true}) {
-        SheetHarness sheet;
-        if (!sheet.Load(entry.data)) {
-          ADD_FAILURE() << package << " " << entry.name << ": does not read";
-          continue;
-        }
-        for (CXlsxBase* child : sheet.Typed()) {
-          ++seen[child->GetName()];
-          if (modify) child->SetModify();
-        }
-        std::string difference = TabuloTest::XmlDifference(entry.data, sheet.Save());
-        if (!difference.empty() && ++failures <= 20) {
-          ADD_FAILURE() << package << " " << entry.name << (modify ? " (modified)" : "") << ": " << difference;
-        }
+  for (const auto& [package, entry] : TabuloTest::FixtureParts(IsWorksheetPart)) {
+    for (bool modify : {false, true}) {
+      SheetHarness sheet;
+      if (!sheet.Load(entry.data)) {
+        ADD_FAILURE() << package << " " << entry.name << ": does not read";
+        continue;
+      }
+      for (CXlsxBase* child : sheet.Typed()) {
+        ++seen[child->GetName()];
+        if (modify) child->SetModify();
+      }
+      std::string difference = TabuloTest::XmlDifference(entry.data, sheet.Save());
+      if (!difference.empty() && ++failures <= 20) {
+        ADD_FAILURE() << package << " " << entry.name << (modify ? " (modified)" : "") << ": " << difference;
       }
     }
   }

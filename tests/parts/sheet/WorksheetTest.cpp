@@ -68,22 +68,17 @@ bool IsWorksheetPart(const std::string& name) {
 TEST(Worksheet, EveryFixtureWorksheetRoundTripsWholeThroughBothPaths) {
   int failures = 0;
   size_t parts = 0;
-  for (const std::string& package : TabuloTest::AllPlainFixtures()) {
-    std::vector<TabuloTest::ZipEntry> entries;
-    if (!TabuloTest::ReadZip(package, entries)) continue;
-    for (const TabuloTest::ZipEntry& e : entries) {
-      if (!IsWorksheetPart(e.name)) continue;
-      ++parts;
-      for (bool fromText : {false, true}) {
-        WorksheetPart part;
-        ASSERT_TRUE(part.Load(e.data, fromText)) << package << " " << e.name;
-        part.ws->SetModify();
-        const std::string written = fromText ? part.WriteText() : part.WriteDocument();
-        std::string difference =
-            written.empty() ? "write failed" : TabuloTest::XmlDifference(Normalized(e.data), Normalized(written));
-        if (!difference.empty() && ++failures <= 10)
-          ADD_FAILURE() << package << " " << e.name << (fromText ? " (text)" : " (document)") << ": " << difference;
-      }
+  for (const auto& [package, e] : TabuloTest::FixtureParts(IsWorksheetPart)) {
+    ++parts;
+    for (bool fromText : {false, true}) {
+      WorksheetPart part;
+      ASSERT_TRUE(part.Load(e.data, fromText)) << package << " " << e.name;
+      part.ws->SetModify();
+      const std::string written = fromText ? part.WriteText() : part.WriteDocument();
+      std::string difference =
+          written.empty() ? "write failed" : TabuloTest::XmlDifference(Normalized(e.data), Normalized(written));
+      if (!difference.empty() && ++failures <= 10)
+        ADD_FAILURE() << package << " " << e.name << (fromText ? " (text)" : " (document)") << ": " << difference;
     }
   }
   EXPECT_EQ(failures, 0);
