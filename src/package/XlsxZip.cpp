@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "framework/TextUtil.h"
+#include "framework/XmlDomPugi.h"
 #include "package/CompoundFile.h"
 #include "package/DocumentCrypt.h"
 #include "package/PartTemplates.h"
@@ -506,9 +507,9 @@ class TreeDigest {
   uintptr_t m_highest = 0;
 };
 
-TreeDigest DocumentDigest(const CXmlDocument& document) {
+TreeDigest DocumentDigest(CXmlDocument& document) {
   TreeDigest digest;
-  const pugi::xml_node top = document.Doc();
+  const pugi::xml_node top = PugiDocument(document);
   for (pugi::xml_node node = top.first_child(); node;) {
     digest.Word(static_cast<uint64_t>(node.type()));
     digest.Text(node.name());

@@ -467,7 +467,7 @@ TEST(XlsxZip, ChangedDocumentIsWrittenFromIt) {
   ASSERT_EQ(container.LoadXmlx(input), 1);
   CXmlDocument* workbook = container.GetPart("xl/workbook.xml")->GetDocument();
   ASSERT_NE(workbook, nullptr);
-  pugi::xml_node root = workbook->DocumentElement();
+  pugi::xml_node root = ToPugi(workbook->DocumentElement());
   root.append_attribute("changed") = "1";
   const std::string output = dir.File("out.xlsx");
   ASSERT_EQ(container.SaveXmlx(output), 1);
@@ -514,21 +514,21 @@ TEST(XlsxZip, StreamedContentIsLeftOutOfTheDocument) {
     return names;
   };
   CXmlsEntry* sheet = container.GetPart("xl/worksheets/sheet1.xml");
-  pugi::xml_node root = sheet->GetDocument()->DocumentElement();
+  pugi::xml_node root = ToPugi(sheet->GetDocument()->DocumentElement());
   EXPECT_EQ(childNames(root), "dimension sheetData pageMargins ");
   EXPECT_EQ(childNames(root.child("sheetData")), "#comment ");
   EXPECT_EQ(sheet->GetXmlReader().Text(), kRowsSheetXml);
   EXPECT_EQ(sheet->GetDomParam().strNamespace, "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
   CXmlsEntry* sst = container.GetPart("xl/sharedStrings.xml");
-  EXPECT_EQ(childNames(sst->GetDocument()->DocumentElement()), "#comment ");
-  EXPECT_STREQ(sst->GetDocument()->DocumentElement().attribute("count").value(), "2");
+  EXPECT_EQ(childNames(ToPugi(sst->GetDocument()->DocumentElement())), "#comment ");
+  EXPECT_STREQ(ToPugi(sst->GetDocument()->DocumentElement()).attribute("count").value(), "2");
   // Without the option the documents are whole.
-  EXPECT_EQ(childNames(plain.GetPart("xl/worksheets/sheet1.xml")->GetDocument()->DocumentElement().child("sheetData")),
+  EXPECT_EQ(childNames(ToPugi(plain.GetPart("xl/worksheets/sheet1.xml")->GetDocument()->DocumentElement()).child("sheetData")),
             "row row ");
 
   // Changed elsewhere in the document: written whole, the rows as they were.
   root.append_attribute("changed") = "1";
-  sst->GetDocument()->DocumentElement().attribute("count") = "3";
+  ToPugi(sst->GetDocument()->DocumentElement()).attribute("count") = "3";
   TempDir dir;
   ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
   std::string expectedSheet = plain.GetPart("xl/worksheets/sheet1.xml")->GetDocument()->Serialize();
@@ -546,7 +546,7 @@ TEST(XlsxZip, StreamedContentIsLeftOutOfTheDocument) {
 
   // Once the part's tree was written into the document, the comment is gone
   // and the document is written as it stands.
-  CXlsxNodeList(sheet->GetDocument(), root.child("sheetData")).RemoveChild(std::nullopt);
+  CXlsxNodeList(sheet->GetDocument(), FromPugi(root.child("sheetData"))).RemoveChild(std::nullopt);
   root.child("sheetData").append_child("row").append_attribute("r") = "7";
   ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
   const std::string saved = EntryData(dir.File("out.xlsx"), "xl/worksheets/sheet1.xml");
@@ -607,7 +607,7 @@ TEST(XlsxZip, SheetDataTheParserRefusesKeepsThePartAsBytes) {
       EXPECT_EQ(EntryData(dir.File("out.xlsx"), "xl/worksheets/sheet1.xml"), xml);
       continue;
     }
-    const pugi::xml_node data = sheet->GetDocument()->DocumentElement().child("sheetData");
+    const pugi::xml_node data = ToPugi(sheet->GetDocument()->DocumentElement()).child("sheetData");
     EXPECT_EQ(data.first_child().type() == pugi::node_comment, c.leftOut);
     if (!c.leftOut) {
       EXPECT_EQ(sheet->GetDocument()->Serialize(), whole.Serialize());
