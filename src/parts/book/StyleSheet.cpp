@@ -215,13 +215,15 @@ int32_t CT_cellXfs::SearchXfNo(CXFKey* key) {
     if (!vertical.empty()) key->alignment.vertical = ST_VerticalAlignment::GetIndex(vertical);
   }
   if (CT_xf* found = FindRecord(*key)) return found->GetPosition();
-  // The cell-style list keys the records it adds with xfId -1 (written
-  // without xfId), whatever the request's xfId, and keys so the records it
-  // reads without xfId: a request whose xfId differs then finds the record
-  // it would add, whether the same request added it or it came from a file.
+  // The record the request would add is keyed as it reads back: the
+  // cell-style list writes it without xfId (-1), whatever the request's
+  // xfId, and keys so the records it reads without xfId; "cellXfs" writes a
+  // negative xfId as 0. A request whose xfId differs then finds the record it
+  // would add, whether the same request added it or it came from a file.
   CXFKey written = *key;
   if (m_nStyleList) written.xfId = -1;
-  if (m_nStyleList && key->xfId != -1) {
+  else if (written.xfId < 0) written.xfId = 0;
+  if (written.xfId != key->xfId) {
     if (CT_xf* found = FindRecord(written)) return found->GetPosition();
   }
   return AddRecord([&](CT_xf& record) {

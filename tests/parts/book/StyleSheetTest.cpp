@@ -455,6 +455,29 @@ TEST(StyleSheet, CellStyleFormatRequestsFindTheSameRecordAfterAReload) {
   }
 }
 
+// A cell format written without xfId reads back as xfId 0: a request with a
+// negative xfId finds such a record, the one it added included, also after a
+// save and a reload.
+TEST(StyleSheet, CellFormatRequestWithoutXfIdFindsTheSameRecordAfterAReload) {
+  StylePart fresh;
+  ASSERT_TRUE(fresh.Load(StyleSheetXml(R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellXfs>)")));
+  const CXFKey request{.fontId = 1, .xfId = -1};
+  CXFKey k = request;
+  ASSERT_EQ(fresh.root->GetCellXfs()->SearchXfNo(&k), 1);
+  k = request;
+  EXPECT_EQ(fresh.root->GetCellXfs()->SearchXfNo(&k), 1);
+
+  StylePart reloaded;
+  ASSERT_TRUE(reloaded.Load(fresh.Write()));
+  CT_cellXfs& xfs = *reloaded.root->GetCellXfs();
+  ASSERT_EQ(xfs.GetRecordCount(), 2);
+  k = request;
+  EXPECT_EQ(xfs.SearchXfNo(&k), 1);
+  CXFKey fromFile{.xfId = -1};
+  EXPECT_EQ(xfs.SearchXfNo(&fromFile), 0);
+  EXPECT_EQ(xfs.GetRecordCount(), 2);
+}
+
 TEST(StyleSheet, ComparisonsUseTheKeyKeptWithTheRecord) {
   StylePart part;
   ASSERT_TRUE(part.Load(StyleSheetXml(R"(<cellXfs><xf fontId="1"/><xf fontId="2"/></cellXfs>)")));
