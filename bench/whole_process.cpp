@@ -107,7 +107,7 @@ int ReadValuesChild(const std::string& path) {
     if (!doc || !doc->DocumentElement()) continue;
     CXlsxNode node;
     node.SetNode(doc->DocumentElement(), 0);
-    const std::string_view root = LocalName(doc->DocumentElement().name());
+    const std::string_view root = LocalName(*node.Name());
     const std::string& name = entry.GetName();
     if (root == "worksheet" && name.rfind("xl/worksheets/", 0) == 0) {
       sheets.push_back(std::make_unique<CT_worksheet>(&node, nullptr, &entry.GetXmlReader()));

@@ -44,7 +44,7 @@ bool RewritePart(CXmlsEntry& entry) {
   DOMPARAM_t& param = entry.GetDomParam();
   CXlsxNode node;
   node.SetNode(doc->DocumentElement(), 0);
-  const std::string_view root = LocalName(doc->DocumentElement().name());
+  const std::string_view root = LocalName(*node.Name());
   const std::string& name = entry.GetName();
   const bool worksheetPath = name.rfind("xl/worksheets/", 0) == 0 && name.ends_with(".xml");
 

@@ -17,18 +17,10 @@ int32_t CT_t::GetElementData(const CXlsxNode* node) {
   return ReadGeneric(node);
 }
 
-// The DrawingML run and the SpreadsheetML run differ only in their children's
-// names; the table is chosen by the run's own name.
 const CDrwTable& CT_r::ClassTable() {
   static const CDrwTable table{
-      {}, {DRW_CHILD(CT_r, "rPr", CT_rPr, m_pRPr), DRW_CHILD(CT_r, "t", CT_t, m_pT)}};
-  return table;
-}
-
-const CDrwTable& CT_r::Table() const {
-  static const CDrwTable drawing{
       {}, {DRW_CHILD(CT_r, "a:rPr", CT_rPr, m_pRPr), DRW_CHILD(CT_r, "a:t", CT_t, m_pT)}};
-  return GetName() == "a:r" ? drawing : ClassTable();
+  return table;
 }
 
 const CDrwTable& CT_rPr::ClassTable() {

@@ -1,7 +1,6 @@
 // Text of shapes and text boxes (text body, body properties, list styles,
-// paragraphs, runs, run properties, fonts), and the run and text classes
-// that also serve the rich-text runs and items of SpreadsheetML ("r" with
-// "rPr" and "t").
+// paragraphs, runs, run properties, fonts), and the text element that also
+// serves the items and rich-text runs of shared strings ("t").
 #pragma once
 
 #include <optional>
@@ -38,35 +37,18 @@ class CT_t : public CXlsxBase {
   int32_t ReadText(COrvXml& reader);
 };
 
-// A run: "a:r" of a paragraph, or "r" of a shared-string item. An "a:r"
-// recognises "a:rPr" and "a:t"; any other run "rPr" and "t"; a child named
-// the other way is a generic copy. The run's characters are m_pT's text.
+// A run "a:r" of a paragraph: "a:rPr" and "a:t" are typed, any other child
+// (an unprefixed one too) is a generic copy. The run's characters are m_pT's
+// text. The rich-text run of shared strings is CT_RElt.
 class CT_r : public CXlsxDrwBase {
- public:
-  CT_r() { Init(); }
-  CT_r(const CXlsxNode* node, CXlsxBase* parent) {
-    Init();
-    SetParent(parent);
-    GetElementData(node);
-  }
-  // A SpreadsheetML run read from a part's text (the shared strings): "rPr"
-  // and "t" typed as from a document, other children generic copies.
-  CT_r(COrvXml& reader, CXlsxBase* parent);
-  int32_t ReadText(COrvXml& reader);
-  // The table of a SpreadsheetML run; Table answers the one for this run's name.
-  static const CDrwTable& ClassTable();
-  const CDrwTable& Table() const override;
+  TABULO_DRW_CLASS(CT_r, CXlsxDrwBase())
   CT_rPr* m_pRPr = nullptr;
   CT_t* m_pT = nullptr;
 };
 
-// Run properties: "a:rPr", "a:endParaRPr", and "rPr" of SpreadsheetML runs
-// (whose children, none of them prefixed, all stay generic).
+// Run properties: "a:rPr" and "a:endParaRPr".
 class CT_rPr : public CXlsxDrwBase {
   TABULO_DRW_CLASS(CT_rPr, CXlsxDrwBase())
-  // Run properties read from a part's text: the attributes typed, every
-  // child a generic copy.
-  CT_rPr(COrvXml& reader, CXlsxBase* parent);
   std::optional<std::string> m_strAltLang;
   std::optional<std::string> m_strB;
   std::optional<std::string> m_strBaseline;

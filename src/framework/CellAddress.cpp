@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/Cells.h"
 #include "framework/TextUtil.h"
-#include "model/Cells.h"
 
 namespace Tabulo {
 

@@ -127,6 +127,15 @@ std::string_view WhiteSpaceReference(char c) {
   }
 }
 
+// Whether a text holds a byte that may begin a character written as an
+// escape (EscapedCodeAt, CR included).
+bool NeedsEscaping(std::string_view text) {
+  for (char c : text) {
+    if (MayStartEscaped(static_cast<unsigned char>(c))) return true;
+  }
+  return false;
+}
+
 class CTextWriter {
  public:
   CTextWriter(COrvXml& reader, CXlsTemporaryFile& file) : m_reader(reader), m_file(file) {}
@@ -162,14 +171,10 @@ class CTextWriter {
     FlushScratch();
   }
 
-  // A text, in the decoded form (AppendEncodedText).
+  // A text, as AppendXmlText gives it.
   void PutText(std::string_view text) {
-    if (text.find('_') == std::string_view::npos && !NeedsEscaping(text)) {
-      Put(m_reader.EscapeUtf8(text));
-      return;
-    }
     m_scratch.clear();
-    AppendEncodedText(m_scratch, text);
+    AppendXmlText(m_scratch, text);
     Put(m_scratch);
   }
 
@@ -180,13 +185,12 @@ class CTextWriter {
       m_ok = false;
       return;
     }
-    if (depth == 3 && name == "c") {
-      // A cell that writes itself from its fields: one piece.
-      m_attributes.clear();
-      if (element.AppendWholeElement(m_attributes)) {
-        Put(m_attributes);
-        return;
-      }
+    element.RefreshBeforeWrite();
+    // An element that writes itself from its fields: one piece.
+    m_attributes.clear();
+    if (element.AppendWholeElement(m_attributes)) {
+      Put(m_attributes);
+      return;
     }
     Put("<");
     Put(name);
@@ -210,78 +214,35 @@ class CTextWriter {
       Put("\"");
     }
 
-    const bool noMainChildren = element.GetMainChildCount() == 0;
-
-    // Worksheet cell: refresh, then a compact value (asked for before the
-    // slots, so that its element is not made) or the native value in place
-    // of "v".
-    std::optional<int64_t> native;
-    const bool cell = noMainChildren && depth == 3 && name == "c";
-    if (cell) {
-      element.RefreshBeforeWrite();
-      std::string compact;
-      if (element.GetCompactCellValue(&compact)) {
-        Put("><v>");
-        PutText(compact);
-        Put("</v></c>");
-        return;
-      }
-    }
-    const int32_t slots = element.GetChildSlotCount();
-    if (cell) {
-      int64_t value = 0;
-      if (element.GetNativeCellValue(&value)) native = value;
-      if (native && slots == 0) {
-        Put("><v>");
-        Put(IntToText(*native));
-        Put("</v></c>");
-        return;
-      }
-    }
-
-    // Shared-string item in compact form.
-    if (noMainChildren && depth == 1 && name == "si") {
-      std::string_view text;
-      int32_t fontId = 0;
-      const int32_t compact = element.GetCompactSharedString(&text, &fontId);
-      if (compact != 0) {
-        Put(compact == 2 ? "><t xml:space=\"preserve\">" : "><t>");
-        PutText(text);
-        Put("</t><phoneticPr fontId=\"");
-        Put(IntToText(fontId));
-        Put("\"/></si>");
-        return;
-      }
-    }
-
+    // Children still in the class's fields are written from them after the
+    // slots made so far, without making their slots.
+    const bool pendingChildren = element.HasPendingChildren();
+    const std::vector<std::unique_ptr<CXlsxBase>>& slots = element.ChildSlotsAsTheyStand();
     const bool appending = depth == 0 && m_reader.IsAppendMode();
-    if (slots == 0 && noMainChildren && element.GetText().empty() && !native && !appending) {
+    if (slots.empty() && !pendingChildren && element.GetMainChildCount() == 0 && element.GetText().empty() &&
+        !appending) {
       Put("/>");
       return;
     }
     Put(">");
 
-    for (int32_t i = 0; i < slots && m_ok; ++i) {
-      CXlsxBase* child = element.GetSlotElement(i);
-      if (!child) continue;
+    for (size_t i = 0; i < slots.size() && m_ok; ++i) {
+      if (!slots[i]) continue;
+      CXlsxBase* bound = slots[i]->GetBoundElement();
+      CXlsxBase* child = bound ? bound : slots[i].get();
       if ((child->GetWriteFlags() & kWriteOmitWhenEmpty) && child->GetMainChildCount() == 0) continue;
       Element(*child, depth + 1);
     }
+    if (pendingChildren) {
+      m_attributes.clear();
+      element.AppendPendingChildren(m_attributes);
+      Put(m_attributes);
+    }
     for (const std::unique_ptr<CXlsxBase>& child : std::as_const(element).MainChildren()) {
       if (!m_ok) return;
-      if (!child) continue;
-      if (depth == 1 && child->GetName() == "row" && child->GetMainChildCount() > 0) UpdateSpans(*child);
-      Element(*child, depth + 1);
+      if (child) Element(*child, depth + 1);
     }
-    if (!element.GetText().empty()) {
-      PutText(element.GetText());
-    } else if (native) {
-      // A native value beside other children comes after them, where the
-      // document writer puts it.
-      Put("<v>");
-      Put(IntToText(*native));
-      Put("</v>");
-    }
+    if (!element.GetText().empty()) PutText(element.GetText());
     if (appending) PutAppendedStrings();
     Put("</");
     Put(name);
@@ -289,28 +250,9 @@ class CTextWriter {
   }
 
  private:
-  // Whether a text holds a byte that may begin a character written as an
-  // escape (EscapedCodeAt, CR included).
-  static bool NeedsEscaping(std::string_view text) {
-    for (char c : text) {
-      if (MayStartEscaped(static_cast<unsigned char>(c))) return true;
-    }
-    return false;
-  }
-
   void FlushScratch() {
     Put(m_reader.EscapeUtf8(m_scratch));
     m_scratch.clear();
-  }
-
-  // Sets a row's spans member from the columns of its first and last cell.
-  static void UpdateSpans(CXlsxBase& row) {
-    std::optional<std::string>* spans = row.GetSpansMember();
-    if (!spans) return;
-    const int32_t first = row.GetMainChild(0)->GetCellColumn();
-    const int32_t last = row.GetMainChild(row.GetMainChildCount() - 1)->GetCellColumn();
-    if (first < 0 || last < 0) return;
-    *spans = IntToText(first + 1) + ":" + IntToText(last + 1);
   }
 
   // The strings added to the shared strings index since the part was loaded.
@@ -339,6 +281,14 @@ class CTextWriter {
 };
 
 }  // namespace
+
+void AppendXmlText(std::string& out, std::string_view text) {
+  if (text.find('_') == std::string_view::npos && !NeedsEscaping(text)) {
+    AppendEscapedUtf8(out, text);
+  } else {
+    AppendEncodedText(out, text);
+  }
+}
 
 bool SaveXmlText(CXlsxBase& root, std::string_view temporaryDirectory, COrvXml& reader) {
   try {

@@ -28,18 +28,14 @@
 // whatever follows it, becomes "_x005F_". Reading a text back and undoing its
 // escapes gives it exactly.
 //
-// Shortcuts, through the element hooks of CXlsxBase:
-//   - a worksheet cell ("c" at depth 3, no main children) is refreshed
-//     (RefreshBeforeWrite); when it carries a native integer value
-//     (GetNativeCellValue) it is written as "<c ...><v>N</v></c>", and one
-//     with a compact value (GetCompactCellValue) as "<c ...><v>text</v></c>",
-//     its text escaped as the element's text would be;
-//   - a shared-string item ("si" at depth 1, no main children) in compact
-//     form (GetCompactSharedString) is written as
-//     "<si><t>text</t><phoneticPr fontId="N"/></si>";
-//   - the main children named "row" of the element at depth 1 ("sheetData")
-//     get their spans member (GetSpansMember) set to the 1-based columns of
-//     their first and last cell (GetCellColumn) before they are written;
+// Elements that keep what they hold in fields of their own are written
+// from them, through the hooks of CXlsxBase:
+//   - each element is refreshed first (RefreshBeforeWrite);
+//   - one that can write itself whole (AppendWholeElement) is taken as it
+//     writes itself;
+//   - pending attributes are written from the fields
+//     (AppendPendingAttributes), and pending children after the slots made
+//     so far (AppendPendingChildren), without making their entries or slots;
 //   - in append mode (COrvXml::IsAppendMode) the part root, after its own
 //     children, writes one item for each string the shared strings index
 //     holds from the loaded count on (CXlsxAppendRecord::GetPositionText).
@@ -48,6 +44,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "framework/OrvXml.h"
@@ -68,6 +65,12 @@ inline constexpr std::string_view kStandardXmlDeclaration =
 // otherwise false, and the reader holds no file (an incomplete part is never
 // left for the package writer).
 bool SaveXmlText(CXlsxBase& root, std::string_view temporaryDirectory, COrvXml& reader);
+
+// A text as the writer writes an element's text (see Escaping above: one
+// pass, CR as "_x000D_", a "_" that would read back as an escape as
+// "_x005F_"), appended to out. For the hooks that write an element's
+// children themselves, so that they write the bytes the writer would.
+void AppendXmlText(std::string& out, std::string_view text);
 
 // Writes one element at the given depth (0 for the part root), with
 // everything below it, into the reader's temporary file, which must be open.

@@ -599,25 +599,29 @@ void COrvXml::MakeString(std::string_view span, int flags, std::string& out) {
   }
 }
 
-std::string_view COrvXml::EscapeUtf8(std::string_view text) {
-  m_output.clear();
-  m_output.reserve(text.size());
+void AppendEscapedUtf8(std::string& out, std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[pos]);
     if (c >= 0x80) {
-      AppendUtf8(m_output, DecodeUtf8(text, pos));
+      AppendUtf8(out, DecodeUtf8(text, pos));
       continue;
     }
     switch (c) {
-      case '"': m_output += "&quot;"; break;
-      case '&': m_output += "&amp;"; break;
-      case '\'': m_output += "&apos;"; break;
-      case '<': m_output += "&lt;"; break;
-      case '>': m_output += "&gt;"; break;
-      default: m_output.push_back(static_cast<char>(c)); break;
+      case '"': out += "&quot;"; break;
+      case '&': out += "&amp;"; break;
+      case '\'': out += "&apos;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out.push_back(static_cast<char>(c)); break;
     }
     ++pos;
   }
+}
+
+std::string_view COrvXml::EscapeUtf8(std::string_view text) {
+  m_output.clear();
+  m_output.reserve(text.size());
+  AppendEscapedUtf8(m_output, text);
   return m_output;
 }
 

@@ -36,6 +36,10 @@ class CXlsTemporaryFile;
 // defined with the shared strings part.
 class CS_sst;
 
+// The text with ", &, ', <, > as entity references and malformed UTF-8 as
+// U+FFFD, appended to out (COrvXml::EscapeUtf8 into a string of the caller's).
+void AppendEscapedUtf8(std::string& out, std::string_view text);
+
 // The append record of a reader: set by the book's save when strings were
 // added to the shared strings index since the part was loaded, read only by
 // the text writer. In append mode the writer puts, after the loaded items,

@@ -131,11 +131,16 @@ void CXlsxBase::MakeChildrenNow() const {
 
 void CXlsxBase::MakePendingChildren() {}
 
-bool CXlsxBase::GetCompactCellValue(std::string*) const { return false; }
-
 bool CXlsxBase::AppendWholeElement(std::string&) const { return false; }
 
 void CXlsxBase::AppendPendingAttributes(std::string&) const {}
+
+void CXlsxBase::AppendPendingChildren(std::string&) const {}
+
+const std::vector<std::unique_ptr<CXlsxBase>>& CXlsxBase::ChildSlotsAsTheyStand() const {
+  static const std::vector<std::unique_ptr<CXlsxBase>> none;
+  return m_pData ? m_pData->slots : none;
+}
 
 const std::vector<CXlsxBaseAttr>& CXlsxBase::Attributes() const {
   MakeAttributes();
@@ -154,21 +159,7 @@ const std::vector<std::unique_ptr<CXlsxBase>>& CXlsxBase::ChildSlotList() const 
   return m_pData ? m_pData->slots : none;
 }
 
-bool CXlsxBase::GetNativeCellValue(int64_t*) const { return false; }
-
 void CXlsxBase::RefreshBeforeWrite() {}
-
-int32_t CXlsxBase::GetCompactSharedString(std::string_view*, int32_t*) const { return 0; }
-
-std::optional<std::string>* CXlsxBase::GetSpansMember() { return nullptr; }
-
-int32_t CXlsxBase::GetCellColumn() const {
-  const CXlsxBaseAttr* r = FindAttribute("r");
-  if (!r) return -1;
-  int32_t x = 0;
-  int32_t y = 0;
-  return A1toXY(r->CurrentValue(), x, y) ? x : -1;
-}
 
 // --- attributes ----------------------------------------------------------------------
 
@@ -381,13 +372,6 @@ std::unique_ptr<CXlsxBase> CXlsxBase::Clone(const CXlsxBase& source, CXlsxBase* 
   }
   for (const auto& child : source.m_arrMain) {
     if (child) copy->m_arrMain.push_back(Clone(*child, copy.get()));
-  }
-  // A cell's native value lives in the typed class; give the clone its "v".
-  int64_t native = 0;
-  if (copy->GetText().empty() && copy->m_arrMain.empty() && source.GetName() == "c" &&
-      source.GetNativeCellValue(&native)) {
-    CXlsxBase* v = copy->AddNewChild("v");
-    v->SetText(IntToText(native));
   }
   return copy;
 }

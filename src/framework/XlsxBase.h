@@ -78,9 +78,6 @@
 
 namespace Tabulo {
 
-class CT_color;
-struct CColorDefine;
-
 // --- CSortArray ----------------------------------------------------------------
 
 class CSortArray {
@@ -263,43 +260,19 @@ class CXlsxBase : public CSortArray {
   // answers other than 1 is left out, a main child answering 0 fails the
   // write. 1, or 0 on failure.
   virtual int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target);
-  // Worksheet cells answer true with their native integer value while it
-  // stands in place of a "v" child; every other element answers false.
-  virtual bool GetNativeCellValue(int64_t* value) const;
-
   // --- hooks of the text writer of large parts (DirectTextWriter.h) ---
-  // The typed classes of worksheet cells, rows and shared-string items
-  // override them; the defaults suit every other element.
+  // Classes whose elements are many (cells, rows, shared-string items)
+  // override them to be written from their own fields; the defaults suit
+  // every other element.
   //
-  // Run on a worksheet cell (an element "c" at depth 3 without main
-  // children) right before the text writer writes it: a cell with a formula
-  // brings its formula's text up to date from its formula model. Default:
-  // nothing.
+  // Run by the text writer on each element right before it writes it: an
+  // element whose text or attributes follow a model of its own brings them
+  // up to date. Default: nothing.
   virtual void RefreshBeforeWrite();
-  // A shared-string item held in compact form (a text and phonetic
-  // properties that carry only a font id, no element objects) answers its
-  // compact flag, 1 (plain text) or 2 (text with xml:space="preserve"), and
-  // sets text and fontId; the text must stay valid until the item changes.
-  // Default: 0, not compact.
-  virtual int32_t GetCompactSharedString(std::string_view* text, int32_t* fontId) const;
-  // A worksheet row answers its "spans" member, which the text writer sets
-  // to "first:last" (1-based columns of its first and last cell) before
-  // writing the row; the attribute is written from the member when the row
-  // has a "spans" entry bound to it. Default: null, the row's attributes
-  // are written as they stand.
-  virtual std::optional<std::string>* GetSpansMember();
-  // The 0-based column of a worksheet cell, -1 when unknown. Default: the
-  // column of the cell's "r" attribute (its current value).
-  virtual int32_t GetCellColumn() const;
-  // A worksheet cell whose value is held in compact form (its "v" child not
-  // made yet: see the pending children below) answers true and sets text to
-  // (a copy of) the text the "v" element would hold, when text is given.
-  // The text writer writes "<v>text</v>" from it. Default: false.
-  virtual bool GetCompactCellValue(std::string* text) const;
   // An element that can write its whole text form from its fields alone
-  // (attributes pending or none, no children or text to walk) appends
-  // exactly what the text writer would write for it and answers true; the
-  // writer then takes it as it stands. Default: false, nothing appended.
+  // appends exactly what the text writer would write for it and answers
+  // true; the writer then takes it as it stands. Default: false, nothing
+  // appended.
   virtual bool AppendWholeElement(std::string& out) const;
 
   // The generic reader into an element that already has its name.
@@ -358,10 +331,6 @@ class CXlsxBase : public CSortArray {
   }
   // A new plain element with this parent and name, appended in a new slot.
   CXlsxBase* AddNewChild(std::string_view name);
-  // A new colour element named `name` ("color" when none) built from a copy
-  // of the key, appended in a new slot; marks this element modified. Null,
-  // and nothing added, without a key.
-  CT_color* AddColor(const CColorDefine* key, std::optional<std::string_view> name = std::nullopt);
   // Removes the slot that is or holds the element; 1 when found, else 0.
   int32_t RemoveChildSlot(const CXlsxBase* element);
   int32_t GetChildSlotCount() const {
@@ -450,6 +419,13 @@ class CXlsxBase : public CSortArray {
   void MakeChildren() const {
     if (m_bPendingChildren) MakeChildrenNow();
   }
+  // The markup of the pending children, appended to out: what the slots
+  // MakePendingChildren would add (after the slots already made) would be
+  // written as. The text writer asks for it instead of making the slots.
+  // Default: nothing.
+  virtual void AppendPendingChildren(std::string& out) const;
+  // The child slots made so far, without making pending ones.
+  const std::vector<std::unique_ptr<CXlsxBase>>& ChildSlotsAsTheyStand() const;
 
  protected:
   // Creates the entries of a pending element; runs with the pending mark

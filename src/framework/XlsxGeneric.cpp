@@ -82,17 +82,9 @@ int32_t CXlsxBase::SetElementData(const DOMPARAM_t* param, CXlsxElement* target)
     if (into->AppendChild(child) != kDomOk) return 0;
   }
 
-  // Text, or a worksheet cell's native value as its "v" child.
+  // Text.
   if (!GetText().empty()) {
     if (into->AppendText(param->pDocument, std::string_view(GetText())) != kDomOk) return 0;
-  } else {
-    int64_t native = 0;
-    if (m_arrMain.empty() && GetName() == "c" && GetNativeCellValue(&native)) {
-      CXlsxElement v;
-      if (v.CreateFromParam(param, "v") != kDomOk) return 0;
-      if (v.AppendText(param->pDocument, std::string_view(IntToText(native))) != kDomOk) return 0;
-      if (into->AppendChild(v) != kDomOk) return 0;
-    }
   }
   return 1;
 }

@@ -1,8 +1,24 @@
 #include "framework/XmlDom.h"
 
 #include <limits>
+#include <unordered_map>
+
+#include "framework/XmlDomPugi.h"
 
 namespace Tabulo {
+
+struct CXmlDocumentImpl {
+  pugi::xml_document doc;
+  struct Pending {
+    std::string uri;
+    uint64_t serial;
+  };
+  // Elements created but not yet placed in the tree, with their namespace.
+  std::unordered_map<pugi::xml_node_struct*, Pending> pending;
+  uint64_t nextSerial = 1;
+
+  void DeclareNamespaces(pugi::xml_node top);
+};
 
 namespace {
 
@@ -200,7 +216,9 @@ std::string_view NamespaceForName(std::string_view qualifiedName, std::string_vi
   return uri;
 }
 
-std::string NodeTextContent(pugi::xml_node node) {
+namespace {
+
+std::string TextContentOf(pugi::xml_node node) {
   std::string out;
   if (!node) return out;
   if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return node.value();
@@ -210,36 +228,47 @@ std::string NodeTextContent(pugi::xml_node node) {
   return out;
 }
 
-bool HasElementChild(pugi::xml_node node) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+}  // namespace
+
+std::string NodeTextContent(CXmlNodeRef node) { return TextContentOf(ToPugi(node)); }
+
+bool HasElementChild(CXmlNodeRef node) {
+  for (pugi::xml_node child = ToPugi(node).first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_element) return true;
   }
   return false;
 }
 
+pugi::xml_document& PugiDocument(CXmlDocument& document) { return document.m_pImpl->doc; }
+
 // --- CXmlDocument -------------------------------------------------------------
 
+CXmlDocument::CXmlDocument() : m_pImpl(std::make_unique<CXmlDocumentImpl>()) {}
+
+CXmlDocument::~CXmlDocument() = default;
+
 int32_t CXmlDocument::Parse(std::string_view bytes) {
-  m_pending.clear();
-  m_root = pugi::xml_node();
-  m_doc.reset();
+  pugi::xml_document& doc = m_pImpl->doc;
+  m_pImpl->pending.clear();
+  m_root = CXmlNodeRef();
+  doc.reset();
   const unsigned flags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single |
                          pugi::parse_comments | pugi::parse_pi;
-  pugi::xml_parse_result result = m_doc.load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_auto);
+  pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_auto);
   if (!result) {
-    m_doc.reset();
+    doc.reset();
     return result.status != pugi::status_ok ? static_cast<int32_t>(result.status) : kDomFailed;
   }
-  pugi::xml_node root = m_doc.document_element();
+  pugi::xml_node root = doc.document_element();
   if (!root) {
-    m_doc.reset();
+    doc.reset();
     return kDomFailed;
   }
   // Depth check without recursion.
   int depth = 0;
   for (pugi::xml_node cur = root; cur;) {
     if (cur.type() == pugi::node_element && depth >= kMaxXmlDepth) {
-      m_doc.reset();
+      doc.reset();
       return kDomFailed;
     }
     if (pugi::xml_node child = cur.first_child()) {
@@ -254,7 +283,7 @@ int32_t CXmlDocument::Parse(std::string_view bytes) {
     if (!cur || cur == root) break;
     cur = cur.next_sibling();
   }
-  m_root = root;
+  m_root = FromPugi(root);
   return kDomOk;
 }
 
@@ -262,9 +291,10 @@ std::string CXmlDocument::Serialize() const {
   if (!m_root) return std::string();
   StringWriter writer;
   writer.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-  for (pugi::xml_node child = m_doc.first_child(); child; child = child.next_sibling()) {
+  const pugi::xml_node root = ToPugi(m_root);
+  for (pugi::xml_node child = m_pImpl->doc.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_declaration || child.type() == pugi::node_doctype) continue;
-    if (child.type() == pugi::node_element && child != m_root) continue;  // never placed
+    if (child.type() == pugi::node_element && child != root) continue;  // never placed
     child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
   }
   if (writer.suspect) return EscapeNonXmlCharacters(writer.out);
@@ -273,63 +303,71 @@ std::string CXmlDocument::Serialize() const {
 
 std::string CXmlDocument::NamespaceUri() const {
   if (!m_root) return std::string();
-  return m_root.attribute(DeclarationName(PrefixOf(m_root.name())).c_str()).value();
+  const pugi::xml_node root = ToPugi(m_root);
+  return root.attribute(DeclarationName(PrefixOf(root.name())).c_str()).value();
 }
 
-pugi::xml_node CXmlDocument::CreateElement(std::string_view qualifiedName, std::string_view uri, uint64_t* serial) {
-  if (qualifiedName.empty()) return pugi::xml_node();
-  pugi::xml_node node = m_doc.append_child(pugi::node_element);
-  if (!node) return node;
+CXmlNodeRef CXmlDocument::CreateElement(std::string_view qualifiedName, std::string_view uri, uint64_t* serial) {
+  if (qualifiedName.empty()) return CXmlNodeRef();
+  pugi::xml_document& doc = m_pImpl->doc;
+  pugi::xml_node node = doc.append_child(pugi::node_element);
+  if (!node) return CXmlNodeRef();
   if (!node.set_name(std::string(qualifiedName).c_str())) {
-    m_doc.remove_child(node);
-    return pugi::xml_node();
+    doc.remove_child(node);
+    return CXmlNodeRef();
   }
-  const uint64_t id = m_nextSerial++;
-  m_pending[node.internal_object()] = Pending{std::string(uri), id};
+  const uint64_t id = m_pImpl->nextSerial++;
+  m_pImpl->pending[node.internal_object()] = CXmlDocumentImpl::Pending{std::string(uri), id};
   if (serial) *serial = id;
-  return node;
+  return FromPugi(node);
 }
 
-void CXmlDocument::DropUnplaced(pugi::xml_node node, uint64_t serial) {
+void CXmlDocument::DropUnplaced(CXmlNodeRef ref, uint64_t serial) {
   // Only elements this document made and that are still pending are alive
   // for certain; anything else is left alone.
-  if (!node) return;
-  auto found = m_pending.find(node.internal_object());
-  if (found == m_pending.end() || found->second.serial != serial) return;
-  if (node.parent() != m_doc || node == m_root) return;
-  ForgetSubtree(node);
-  m_doc.remove_child(node);
+  if (!ref) return;
+  auto found = m_pImpl->pending.find(ref.Raw());
+  if (found == m_pImpl->pending.end() || found->second.serial != serial) return;
+  const pugi::xml_node node = ToPugi(ref);
+  if (node.parent() != m_pImpl->doc || ref == m_root) return;
+  ForgetSubtree(ref);
+  m_pImpl->doc.remove_child(node);
 }
 
-bool CXmlDocument::IsInTree(pugi::xml_node node) const {
-  if (!node || !m_root) return false;
+bool CXmlDocument::IsInTree(CXmlNodeRef ref) const {
+  if (!ref || !m_root) return false;
+  pugi::xml_node node = ToPugi(ref);
   while (node.parent() && node.parent().type() != pugi::node_document) node = node.parent();
-  return node == m_root;
+  return FromPugi(node) == m_root;
 }
 
-int32_t CXmlDocument::PlaceChild(pugi::xml_node parent, pugi::xml_node child, pugi::xml_node before) {
-  if (!parent || !child) return kDomMissing;
-  pugi::xml_node moved = before ? parent.insert_move_before(child, before) : parent.append_move(child);
+int32_t CXmlDocument::PlaceChild(CXmlNodeRef parentRef, CXmlNodeRef child, CXmlNodeRef before) {
+  if (!parentRef || !child) return kDomMissing;
+  pugi::xml_node parent = ToPugi(parentRef);
+  pugi::xml_node moved =
+      before ? parent.insert_move_before(ToPugi(child), ToPugi(before)) : parent.append_move(ToPugi(child));
   if (!moved) return kDomFailed;
-  if (!m_pending.empty() && IsInTree(parent)) DeclareNamespaces(moved);
+  if (!m_pImpl->pending.empty() && IsInTree(parentRef)) m_pImpl->DeclareNamespaces(moved);
   return kDomOk;
 }
 
-void CXmlDocument::ForgetSubtree(pugi::xml_node node) {
-  if (m_pending.empty() || !node) return;
-  m_pending.erase(node.internal_object());
+void CXmlDocument::ForgetSubtree(CXmlNodeRef ref) {
+  auto& pending = m_pImpl->pending;
+  if (pending.empty() || !ref) return;
+  const pugi::xml_node node = ToPugi(ref);
+  pending.erase(node.internal_object());
   for (pugi::xml_node cur = node.first_child(); cur; cur = NextInSubtree(cur, node)) {
-    m_pending.erase(cur.internal_object());
+    pending.erase(cur.internal_object());
   }
 }
 
-void CXmlDocument::DeclareNamespaces(pugi::xml_node top) {
+void CXmlDocumentImpl::DeclareNamespaces(pugi::xml_node top) {
   for (pugi::xml_node cur = top; cur; cur = NextInSubtree(cur, top)) {
     if (cur.type() != pugi::node_element) continue;
-    auto found = m_pending.find(cur.internal_object());
-    if (found == m_pending.end()) continue;
+    auto found = pending.find(cur.internal_object());
+    if (found == pending.end()) continue;
     std::string uri = std::move(found->second.uri);
-    m_pending.erase(found);
+    pending.erase(found);
 
     std::string_view name = cur.name();
     std::string_view prefix = PrefixOf(name);
@@ -369,14 +407,14 @@ DOMPARAM_t MakeDomParam(CXmlDocument* document, int32_t strict) {
 
 // --- CXlsxElement -------------------------------------------------------------
 
-CXlsxElement::CXlsxElement(CXmlDocument* document, pugi::xml_node element)
+CXlsxElement::CXlsxElement(CXmlDocument* document, CXmlNodeRef element)
     : m_document(document), m_element(element) {}
 
 CXlsxElement::~CXlsxElement() { Release(); }
 
 void CXlsxElement::Release() {
   if (m_document && m_element && m_nSerial != 0) m_document->DropUnplaced(m_element, m_nSerial);
-  m_element = pugi::xml_node();
+  m_element = CXmlNodeRef();
   m_nSerial = 0;
 }
 
@@ -400,7 +438,7 @@ int32_t CXlsxElement::CreateFromParam(const DOMPARAM_t* param, std::string_view 
 
 int32_t CXlsxElement::AppendText(CXmlDocument* document, const std::optional<std::string_view>& text) {
   if (!text || !document || !m_element) return kDomMissing;
-  pugi::xml_node node = m_element.append_child(pugi::node_pcdata);
+  pugi::xml_node node = ToPugi(m_element).append_child(pugi::node_pcdata);
   if (!node) return kDomFailed;
   if (!node.set_value(text->data(), text->size())) return kDomFailed;
   return kDomOk;
@@ -409,8 +447,9 @@ int32_t CXlsxElement::AppendText(CXmlDocument* document, const std::optional<std
 int32_t CXlsxElement::SetAttribute(std::string_view name, std::string_view value) {
   if (!m_element || name.empty()) return kDomMissing;
   std::string key(name);
-  pugi::xml_attribute attr = m_element.attribute(key.c_str());
-  if (!attr) attr = m_element.append_attribute(key.c_str());
+  pugi::xml_node element = ToPugi(m_element);
+  pugi::xml_attribute attr = element.attribute(key.c_str());
+  if (!attr) attr = element.append_attribute(key.c_str());
   if (!attr || !attr.set_value(value.data(), value.size())) return kDomFailed;
   return kDomOk;
 }
@@ -422,16 +461,17 @@ int32_t CXlsxElement::AppendChild(CXlsxElement& child) {
 
 // --- CXlsxNode ----------------------------------------------------------------
 
-int32_t CXlsxNode::SetNode(pugi::xml_node node, int32_t wantText) {
-  if (!node) return kDomMissing;
+int32_t CXlsxNode::SetNode(CXmlNodeRef ref, int32_t wantText) {
+  if (!ref) return kDomMissing;
+  const pugi::xml_node node = ToPugi(ref);
   m_strName = NodeName(node);
   m_strText.reset();
   m_nType = NodeTypeOf(node);
   if (wantText == 1 && m_nType == kNodeElement) {
-    std::string text = NodeTextContent(node);
+    std::string text = TextContentOf(node);
     if (!text.empty()) m_strText = std::move(text);
   }
-  m_node = node;
+  m_node = ref;
   return kDomOk;
 }
 
@@ -439,25 +479,27 @@ void CXlsxNode::Clear() {
   m_strName.reset();
   m_strText.reset();
   m_nType = 0;
-  m_node = pugi::xml_node();
+  m_node = CXmlNodeRef();
 }
 
 // --- attributes -----------------------------------------------------------------
 
-int32_t CXlsxAttribute::SetNode(pugi::xml_attribute attribute) {
-  if (!attribute) return kDomMissing;
-  m_node = attribute;
+int32_t CXlsxAttribute::SetNode(CXmlAttributeRef ref) {
+  if (!ref) return kDomMissing;
+  const pugi::xml_attribute attribute = ToPugi(ref);
+  m_node = ref;
   m_strName = attribute.name();
   m_strValue = attribute.value();
   return kDomOk;
 }
 
-int32_t CXlsxAttributeList::Init(pugi::xml_node node) {
+int32_t CXlsxAttributeList::Init(CXmlNodeRef node) {
   m_items.clear();
   m_nCount = 0;
   m_bValid = false;
   if (!node) return kDomMissing;
-  for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) m_items.push_back(attr);
+  for (pugi::xml_attribute attr = ToPugi(node).first_attribute(); attr; attr = attr.next_attribute())
+    m_items.push_back(FromPugi(attr));
   m_nCount = ClampCount(m_items.size());
   m_bValid = true;
   return kDomOk;
@@ -471,7 +513,7 @@ int32_t CXlsxAttributeList::GetItem(int32_t index) {
 
 // --- CXlsxNodeList --------------------------------------------------------------
 
-int32_t CXlsxNodeList::Init(CXmlDocument* document, pugi::xml_node parent) {
+int32_t CXlsxNodeList::Init(CXmlDocument* document, CXmlNodeRef parent) {
   m_document = document;
   m_items.clear();
   m_nCount = 0;
@@ -479,7 +521,8 @@ int32_t CXlsxNodeList::Init(CXmlDocument* document, pugi::xml_node parent) {
   m_parent = parent;
   m_current.Clear();
   if (!parent) return kDomMissing;
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) m_items.push_back(child);
+  for (pugi::xml_node child = ToPugi(parent).first_child(); child; child = child.next_sibling())
+    m_items.push_back(FromPugi(child));
   m_nCount = ClampCount(m_items.size());
   m_bValid = true;
   return kDomOk;
@@ -493,7 +536,7 @@ int32_t CXlsxNodeList::GetItem(int32_t index, int32_t wantText) {
 
 int32_t CXlsxNodeList::FindByName(std::string_view name) {
   for (size_t i = 0; i < m_items.size(); ++i) {
-    if (NodeName(m_items[i]) == name) return static_cast<int32_t>(i);
+    if (NodeName(ToPugi(m_items[i])) == name) return static_cast<int32_t>(i);
   }
   return -1;
 }
@@ -502,13 +545,13 @@ int32_t CXlsxNodeList::ReplaceChild(std::string_view name, CXlsxElement& newNode
   if (!m_bValid || !m_document) return kDomMissing;
   int32_t index = FindByName(name);
   if (index < 0) return kDomMissing;
-  pugi::xml_node old = m_items[static_cast<size_t>(index)];
-  pugi::xml_node fresh = newNode.Element();
+  CXmlNodeRef old = m_items[static_cast<size_t>(index)];
+  CXmlNodeRef fresh = newNode.Element();
   if (!fresh) return kDomMissing;
   int32_t status = m_document->PlaceChild(m_parent, fresh, old);
   if (status != kDomOk) return status;
   m_document->ForgetSubtree(old);
-  if (!m_parent.remove_child(old)) return kDomFailed;
+  if (!ToPugi(m_parent).remove_child(ToPugi(old))) return kDomFailed;
   m_items[static_cast<size_t>(index)] = fresh;
   return kDomOk;
 }
@@ -518,16 +561,16 @@ int32_t CXlsxNodeList::RemoveChild(const std::optional<std::string_view>& name) 
   if (name) {
     int32_t index = FindByName(*name);
     if (index < 0) return kDomMissing;
-    pugi::xml_node node = m_items[static_cast<size_t>(index)];
+    CXmlNodeRef node = m_items[static_cast<size_t>(index)];
     if (m_document) m_document->ForgetSubtree(node);
-    if (!m_parent.remove_child(node)) return kDomFailed;
+    if (!ToPugi(m_parent).remove_child(ToPugi(node))) return kDomFailed;
     m_items.erase(m_items.begin() + index);
     return kDomOk;
   }
   while (!m_items.empty()) {
-    pugi::xml_node node = m_items.back();
+    CXmlNodeRef node = m_items.back();
     if (m_document) m_document->ForgetSubtree(node);
-    if (!m_parent.remove_child(node)) return kDomFailed;
+    if (!ToPugi(m_parent).remove_child(ToPugi(node))) return kDomFailed;
     m_items.pop_back();
   }
   return kDomOk;
@@ -536,13 +579,13 @@ int32_t CXlsxNodeList::RemoveChild(const std::optional<std::string_view>& name) 
 int32_t CXlsxNodeList::InsertChildAfter(CXlsxElement& newNode, const std::optional<std::string_view>& name,
                                         int32_t after) {
   if (!m_bValid || !m_document || !newNode.Element()) return kDomMissing;
-  pugi::xml_node fresh = newNode.Element();
+  CXmlNodeRef fresh = newNode.Element();
   size_t position = m_items.size();  // append
   if (name) {
     int32_t index = FindByName(*name);
     if (index >= 0) position = static_cast<size_t>(index) + (after != 0 ? 1 : 0);
   }
-  pugi::xml_node before = position < m_items.size() ? m_items[position] : pugi::xml_node();
+  CXmlNodeRef before = position < m_items.size() ? m_items[position] : CXmlNodeRef();
   int32_t status = m_document->PlaceChild(m_parent, fresh, before);
   if (status != kDomOk) return status;
   m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(position), fresh);

@@ -3,7 +3,9 @@
 // CXlsxNodeList) and write into it (CXlsxElement with the write context
 // DOMPARAM_t).
 //
-// pugixml holds the documents. The wrappers answer COM-style status values:
+// pugixml holds the documents, behind this layer's own handles (CXmlNodeRef,
+// CXmlAttributeRef): only the layer's sources see pugixml itself
+// (framework/XmlDomPugi.h). The wrappers answer COM-style status values:
 // 0 success, -1 a missing argument or object, any other non-zero value a
 // failure of the document model (kDomFalse for an index past the end).
 //
@@ -24,15 +26,38 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include <pugixml.hpp>
+namespace pugi {
+class xml_document;
+struct xml_node_struct;
+struct xml_attribute_struct;
+}  // namespace pugi
 
 namespace Tabulo {
+
+// A handle to one node of a part document (element, text, comment, ...) or
+// to one attribute of an element (CXmlNodeRef, CXmlAttributeRef), or the
+// null handle. Copying it copies the handle; it stays valid while the
+// document holds what it points at.
+template <class Object>
+class CXmlRef {
+ public:
+  CXmlRef() = default;
+  explicit CXmlRef(Object* object) : m_object(object) {}
+  explicit operator bool() const { return m_object != nullptr; }
+  friend bool operator==(CXmlRef, CXmlRef) = default;
+  Object* Raw() const { return m_object; }
+
+ private:
+  Object* m_object = nullptr;
+};
+using CXmlNodeRef = CXmlRef<pugi::xml_node_struct>;
+using CXmlAttributeRef = CXmlRef<pugi::xml_attribute_struct>;
 
 // Status values of the wrappers.
 constexpr int32_t kDomOk = 0;
@@ -60,17 +85,20 @@ std::string_view NamespaceForName(std::string_view qualifiedName, std::string_vi
 
 // The text content of a node: the text of every text and CDATA node below it,
 // concatenated in document order.
-std::string NodeTextContent(pugi::xml_node node);
+std::string NodeTextContent(CXmlNodeRef node);
 
 // True when the node has at least one element child.
-bool HasElementChild(pugi::xml_node node);
+bool HasElementChild(CXmlNodeRef node);
+
+struct CXmlDocumentImpl;
 
 // One part's XML document.
 class CXmlDocument {
  public:
-  CXmlDocument() = default;
+  CXmlDocument();
   CXmlDocument(const CXmlDocument&) = delete;
   CXmlDocument& operator=(const CXmlDocument&) = delete;
+  ~CXmlDocument();
 
   // Parses the part's bytes (UTF-8, or UTF-16 with a byte order mark),
   // replacing what the document held. Keeps the declaration, comments,
@@ -90,53 +118,44 @@ class CXmlDocument {
   // elsewhere. Empty text for a document without element.
   std::string Serialize() const;
 
-  // The document element (empty handle when none was parsed).
-  pugi::xml_node DocumentElement() const { return m_root; }
+  // The document element (null handle when none was parsed).
+  CXmlNodeRef DocumentElement() const { return m_root; }
 
   // The namespace URI of the document element, as declared on it for its
   // prefix (or the default namespace for a name without prefix); empty when
   // it declares none.
   std::string NamespaceUri() const;
 
-  pugi::xml_document& Doc() { return m_doc; }
-  const pugi::xml_document& Doc() const { return m_doc; }
-
   // --- used by the wrappers ---
 
   // A new element, not yet in the tree, to be created in namespace uri;
   // serial identifies it for DropUnplaced.
-  pugi::xml_node CreateElement(std::string_view qualifiedName, std::string_view uri, uint64_t* serial);
+  CXmlNodeRef CreateElement(std::string_view qualifiedName, std::string_view uri, uint64_t* serial);
   // Removes the element made by CreateElement with this serial when it was
   // never placed in a parent; does nothing for any other node (also not for
   // a node that has since been freed and its memory reused).
-  void DropUnplaced(pugi::xml_node node, uint64_t serial);
+  void DropUnplaced(CXmlNodeRef node, uint64_t serial);
   // True when the node is a part of the tree below the document element.
-  bool IsInTree(pugi::xml_node node) const;
+  bool IsInTree(CXmlNodeRef node) const;
   // Moves child into parent: appended last (before empty) or inserted before
   // `before`, then declares the namespaces the moved elements need when they
   // landed in the tree. Answers the status.
-  int32_t PlaceChild(pugi::xml_node parent, pugi::xml_node child, pugi::xml_node before = {});
+  int32_t PlaceChild(CXmlNodeRef parent, CXmlNodeRef child, CXmlNodeRef before = {});
   // Forgets the namespace bookkeeping of a subtree about to be removed.
-  void ForgetSubtree(pugi::xml_node node);
+  void ForgetSubtree(CXmlNodeRef node);
 
  private:
-  void DeclareNamespaces(pugi::xml_node top);
-
-  pugi::xml_document m_doc;
-  pugi::xml_node m_root;
-  struct Pending {
-    std::string uri;
-    uint64_t serial;
-  };
-  // Elements created but not yet placed in the tree, with their namespace.
-  std::unordered_map<pugi::xml_node_struct*, Pending> m_pending;
-  uint64_t m_nextSerial = 1;
+  friend pugi::xml_document& PugiDocument(CXmlDocument& document);
+  // The pugixml document and the namespace bookkeeping of elements created
+  // but not yet placed in the tree.
+  std::unique_ptr<CXmlDocumentImpl> m_pImpl;
+  CXmlNodeRef m_root;
 };
 
 // The write context of one part.
 struct DOMPARAM_t {
   CXmlDocument* pDocument = nullptr;  // new nodes are created by it
-  pugi::xml_node elemCurrent;         // the part's root element
+  CXmlNodeRef elemCurrent;            // the part's root element
   std::string strNamespace;           // namespace URI of the root element
   int32_t nStrict = 0;                // 0 transitional, other values strict
 };
@@ -151,7 +170,7 @@ class CXlsxElement {
  public:
   CXlsxElement() = default;
   // Holds an element that already exists (a target to write into).
-  CXlsxElement(CXmlDocument* document, pugi::xml_node element);
+  CXlsxElement(CXmlDocument* document, CXmlNodeRef element);
   CXlsxElement(const CXlsxElement&) = delete;
   CXlsxElement& operator=(const CXlsxElement&) = delete;
   virtual ~CXlsxElement();
@@ -172,13 +191,13 @@ class CXlsxElement {
   // Appends the element held by child as the last child of the held one.
   int32_t AppendChild(CXlsxElement& child);
 
-  pugi::xml_node Element() const { return m_element; }
+  CXmlNodeRef Element() const { return m_element; }
   CXmlDocument* Document() const { return m_document; }
   void Release();
 
  private:
   CXmlDocument* m_document = nullptr;
-  pugi::xml_node m_element;
+  CXmlNodeRef m_element;
   uint64_t m_nSerial = 0;  // 0: an element this wrapper did not create
 };
 
@@ -191,7 +210,7 @@ class CXlsxNode {
   // -1 for a null node (the wrapper unchanged). Otherwise takes the node's
   // name and type; with wantText exactly 1 and an element node also its text
   // content (none when that is empty). Answers 0.
-  int32_t SetNode(pugi::xml_node node, int32_t wantText);
+  int32_t SetNode(CXmlNodeRef node, int32_t wantText);
   void Clear();
 
   // nodeName: the qualified name as written; "#text", "#cdata-section",
@@ -200,27 +219,27 @@ class CXlsxNode {
   // The text content, only when SetNode was asked for it; else none.
   const std::optional<std::string>& Text() const { return m_strText; }
   int32_t NodeType() const { return m_nType; }
-  pugi::xml_node Node() const { return m_node; }
+  CXmlNodeRef Node() const { return m_node; }
   bool IsElement() const { return m_nType == kNodeElement; }
 
  private:
   std::optional<std::string> m_strName;
   std::optional<std::string> m_strText;
   int32_t m_nType = 0;
-  pugi::xml_node m_node;
+  CXmlNodeRef m_node;
 };
 
 // The current attribute of an attribute list.
 class CXlsxAttribute {
  public:
   virtual ~CXlsxAttribute() = default;
-  int32_t SetNode(pugi::xml_attribute attribute);
+  int32_t SetNode(CXmlAttributeRef attribute);
   const std::string& Name() const { return m_strName; }
   const std::string& Value() const { return m_strValue; }
-  pugi::xml_attribute Node() const { return m_node; }
+  CXmlAttributeRef Node() const { return m_node; }
 
  private:
-  pugi::xml_attribute m_node;
+  CXmlAttributeRef m_node;
   std::string m_strName;
   std::string m_strValue;
 };
@@ -230,10 +249,10 @@ class CXlsxAttribute {
 class CXlsxAttributeList {
  public:
   CXlsxAttributeList() = default;
-  explicit CXlsxAttributeList(pugi::xml_node node) { Init(node); }
+  explicit CXlsxAttributeList(CXmlNodeRef node) { Init(node); }
   virtual ~CXlsxAttributeList() = default;
 
-  int32_t Init(pugi::xml_node node);
+  int32_t Init(CXmlNodeRef node);
   int32_t Count() const { return m_nCount; }
   // -1 without a list or for an index greater than the count; kDomFalse for
   // the index equal to the count or a negative one; else 0 with the current
@@ -244,7 +263,7 @@ class CXlsxAttributeList {
  private:
   bool m_bValid = false;
   int32_t m_nCount = 0;
-  std::vector<pugi::xml_attribute> m_items;
+  std::vector<CXmlAttributeRef> m_items;
   CXlsxAttribute m_current;
 };
 
@@ -256,12 +275,12 @@ class CXlsxNodeList {
  public:
   CXlsxNodeList() = default;
   // A list for reading only (ReplaceChild and InsertChildAfter answer -1).
-  explicit CXlsxNodeList(pugi::xml_node parent) { Init(nullptr, parent); }
+  explicit CXlsxNodeList(CXmlNodeRef parent) { Init(nullptr, parent); }
   // A list that can also edit: the document places and removes children.
-  CXlsxNodeList(CXmlDocument* document, pugi::xml_node parent) { Init(document, parent); }
+  CXlsxNodeList(CXmlDocument* document, CXmlNodeRef parent) { Init(document, parent); }
   virtual ~CXlsxNodeList() = default;
 
-  int32_t Init(CXmlDocument* document, pugi::xml_node parent);
+  int32_t Init(CXmlDocument* document, CXmlNodeRef parent);
   int32_t Count() const { return m_nCount; }
   // -1 without a list or for an index greater than the count; kDomFalse for
   // an index equal to the count, negative, or past the children left after a
@@ -287,9 +306,9 @@ class CXlsxNodeList {
   CXmlDocument* m_document = nullptr;
   bool m_bValid = false;
   int32_t m_nCount = 0;
-  std::vector<pugi::xml_node> m_items;
+  std::vector<CXmlNodeRef> m_items;
   CXlsxNode m_current;
-  pugi::xml_node m_parent;
+  CXmlNodeRef m_parent;
 };
 
 }  // namespace Tabulo

@@ -6,5 +6,6 @@ namespace Tabulo {
 CXlsxBookData::~CXlsxBookData() = default;
 CXlsxSheetData::~CXlsxSheetData() = default;
 CXlsxSheetContext::~CXlsxSheetContext() = default;
+CFormulaAnalysis::~CFormulaAnalysis() = default;
 
 }  // namespace Tabulo

@@ -1,5 +1,6 @@
 // The services of the book model and the sheet model that the element
-// classes of the workbook, styles and worksheet parts call.
+// classes of the workbook, styles and worksheet parts call, and the formula
+// analysis they hold for formula texts.
 //
 // CXlsxBookData and CXlsxSheetData are abstract here: the element classes
 // hold CXlsxBookData* / CXlsxSheetData* (observing, never owning) and call
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +71,46 @@ class CXlsxSheetContext {
   // The worksheet's "sheetFormatPr" element, or null.
   virtual CT_sheetFormatPr* GetContextSheetFormat() const = 0;
 };
+
+// The analysis of one formula text into its references (cells, ranges,
+// whole rows and columns, with or without a sheet prefix), which row,
+// column and sheet edits move, delete or re-point and from which the text is
+// rebuilt. The formula element "f" and every defined name hold one, made by
+// NewFormulaAnalysis; the model's formula analyser implements it.
+class CFormulaAnalysis {
+ public:
+  CFormulaAnalysis() = default;
+  CFormulaAnalysis(const CFormulaAnalysis&) = delete;
+  CFormulaAnalysis& operator=(const CFormulaAnalysis&) = delete;
+  virtual ~CFormulaAnalysis();
+
+  // Empties the analysis and splits the text into its references.
+  // Unqualified references belong to the sheet model's sheet, or to no
+  // sheet without one; sheet prefixes are resolved through the book. 1; 0
+  // when the text is none.
+  virtual int32_t AnalysString(const std::optional<std::string_view>& text, CXlsxSheetData* sheet,
+                               CXlsxBookData* book) = 0;
+  // Rebuilds the text analysed last into `text` (changed references in
+  // their current form, deleted ones as "#REF!", everything else copied);
+  // leaves it unchanged when the analysis holds no reference.
+  virtual void FlashString(std::string& text) const = 0;
+  // The area rule of row and column edits over every reference on the sheet
+  // (an unqualified one is on the formula's own sheet, or on any sheet with
+  // ignoreSheet non-zero); sets the changed and deleted flags. 1.
+  virtual int32_t ShiftAreas(int32_t sheetId, int32_t x, int32_t y, int32_t columnCount,
+                             int32_t rowCount, int32_t columnDelta, int32_t rowDelta, int32_t force,
+                             int32_t ignoreSheet) = 0;
+  // Marks every reference qualified with the sheet changed, so that the next
+  // rebuild writes the sheet's current name. 1.
+  virtual int32_t MarkSheet(int32_t sheetId) = 0;
+
+  uint8_t m_bChanged = 0;   // a reference was marked changed, moved or deleted since the analysis
+  uint8_t m_bDeleted = 0;   // a reference was deleted
+  int32_t m_nSheetId = -1;  // the formula's own sheet; -1 for none
+};
+
+// A new, empty formula analysis (the model's analyser).
+std::unique_ptr<CFormulaAnalysis> NewFormulaAnalysis();
 
 // The key handed to CXlsxSheetData::SetRangeStyle for one range kind; the
 // empty alternative is the null key (which clears that component).

@@ -57,24 +57,6 @@ TEST(DrawingRun, DrawingRunBindsPropertiesAndText) {
   EXPECT_NE(changed.find(">other</a:t>"), std::string::npos);
 }
 
-TEST(DrawingRun, SpreadsheetRunKeepsItsPropertiesGeneric) {
-  const std::string xml =
-      "<r><rPr><b/><sz val=\"11\"/><color theme=\"1\"/><rFont val=\"Calibri\"/><family val=\"2\"/></rPr>"
-      "<t xml:space=\"preserve\"> two words </t></r>";
-  auto r = ReadAs<CT_r>(xml);
-  ASSERT_TRUE(r->ok);
-  CT_r& run = *r->element;
-  ASSERT_NE(run.m_pRPr, nullptr);
-  EXPECT_EQ(run.m_pRPr->GetChildSlotCount(), 5);
-  EXPECT_EQ(run.m_pRPr->m_pLatin, nullptr);
-  EXPECT_FALSE(run.m_pRPr->m_strB.has_value());
-  ASSERT_NE(run.m_pT, nullptr);
-  EXPECT_EQ(run.m_pT->GetText(), " two words ");
-  ASSERT_NE(run.m_pT->FindAttribute("xml:space"), nullptr);
-  EXPECT_FALSE(run.m_pT->FindAttribute("xml:space")->member.IsBound());
-  EXPECT_EQ(TabuloTest::XmlDifference(xml, WriteInto(run, "<r/>")), "");
-}
-
 // Children named for the other kind of run, and repeated children.
 TEST(DrawingRun, MismatchedAndRepeatedChildren) {
   struct Case {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/Cells.h"
 #include "framework/TextUtil.h"
-#include "model/Cells.h"
 
 using namespace Tabulo;
 

@@ -27,72 +27,40 @@ namespace {
 
 const std::string kDecl(kStandardXmlDeclaration);
 
-// --- small typed classes standing in for cells, rows, items ---------------------
+// --- a typed class that keeps what it holds in fields of its own ------------------
 
-class TestCell : public CXlsxBase {
+// Its text follows a model (refreshed before writing), a value is kept as
+// a pending child "p", and it may write itself whole.
+class FieldElement : public CXlsxBase {
  public:
-  TestCell(std::string r, std::optional<int64_t> native = std::nullopt) : m_native(native) {
-    SetName("c");
-    BindAttribute("r", r, m_strR);
-  }
-  bool GetNativeCellValue(int64_t* value) const override {
-    if (!m_native) return false;
-    *value = *m_native;
-    return true;
+  explicit FieldElement(std::string name, std::optional<std::string> pending = std::nullopt)
+      : m_pending(std::move(pending)) {
+    SetName(std::move(name));
+    if (m_pending) SetChildrenPending(true);
   }
   void RefreshBeforeWrite() override {
     ++m_refreshed;
-    if (m_pFormula) m_pFormula->SetText(m_strFormulaModel);
+    if (m_model) SetText(*m_model);
   }
-  void AddFormula(std::string model) {
-    m_strFormulaModel = std::move(model);
-    m_pFormula = AddNewChild("f");
+  void AppendPendingChildren(std::string& out) const override {
+    if (m_pending) out += "<p>" + *m_pending + "</p>";
+  }
+  bool AppendWholeElement(std::string& out) const override {
+    if (!m_whole) return false;
+    out += *m_whole;
+    return true;
   }
   int m_refreshed = 0;
+  std::optional<std::string> m_model;
+  std::optional<std::string> m_whole;
 
- private:
-  std::string m_strR;
-  std::optional<int64_t> m_native;
-  std::string m_strFormulaModel;
-  CXlsxBase* m_pFormula = nullptr;
-};
-
-class TestRow : public CXlsxBase {
- public:
-  TestRow(int32_t number, bool carriesSpans) {
-    SetName("row");
-    BindAttribute("r", std::to_string(number), m_strR);
-    if (carriesSpans) BindAttribute("spans", "1:1", m_strSpans);
-  }
-  std::optional<std::string>* GetSpansMember() override { return &m_strSpans; }
-  TestCell* AddCell(const std::string& r) {
-    auto cell = std::make_unique<TestCell>(r);
-    TestCell* raw = cell.get();
-    cell->SetParent(this);
-    InsertMainChild(std::move(cell), -1);
-    return raw;
+ protected:
+  void MakePendingChildren() override {
+    if (m_pending) AddNewChild("p")->SetText(*m_pending);
   }
 
  private:
-  std::string m_strR;
-  std::optional<std::string> m_strSpans;
-};
-
-class TestItem : public CXlsxBase {
- public:
-  TestItem(int32_t flag, std::string text, int32_t fontId) : m_flag(flag), m_text(std::move(text)), m_fontId(fontId) {
-    SetName("si");
-  }
-  int32_t GetCompactSharedString(std::string_view* text, int32_t* fontId) const override {
-    *text = m_text;
-    *fontId = m_fontId;
-    return m_flag;
-  }
-
- private:
-  int32_t m_flag;
-  std::string m_text;
-  int32_t m_fontId;
+  std::optional<std::string> m_pending;
 };
 
 class TestAppend : public CXlsxAppendRecord {
@@ -229,103 +197,62 @@ TEST(DirectTextWriter, ElementsAttributesAndTexts) {
 
 // --- shortcuts -------------------------------------------------------------------------
 
-// root (0) > sheetData (1) > row (2) > c (3)
-struct Sheet {
-  CXlsxBase root;
-  CXlsxBase* sheetData;
-  Sheet() {
-    root.SetName("worksheet");
-    root.AddAttribute("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-    sheetData = root.AddNewChild("sheetData");
-  }
-};
-
-TEST(DirectTextWriter, CellShortcutWritesTheNativeValue) {
-  Sheet sheet;
-  TestRow* row = Append<TestRow>(*sheet.sheetData, 2, false);
-  auto add = [&](std::unique_ptr<TestCell> cell) {
-    TestCell* raw = cell.get();
-    cell->SetParent(row);
-    row->InsertMainChild(std::move(cell), -1);
-    return raw;
-  };
-  TestCell* native = add(std::make_unique<TestCell>("B2", 17));
-  native->AddAttribute("s", "3");
-  add(std::make_unique<TestCell>("C2"));                            // nothing: empty element
-  TestCell* formula = add(std::make_unique<TestCell>("D2", 2));     // native beside a formula
-  formula->AddFormula("1+1");
-  TestCell* big = add(std::make_unique<TestCell>("E2", -9000000000LL));
-  // Slots of a native cell without other children are never written.
-  EXPECT_EQ(Body(sheet.root),
-            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-            "<row r=\"2\"><c r=\"B2\" s=\"3\"><v>17</v></c><c r=\"C2\"/>"
-            "<c r=\"D2\"><f>1+1</f><v>2</v></c><c r=\"E2\"><v>-9000000000</v></c></row></sheetData></worksheet>");
-  EXPECT_EQ(native->m_refreshed, 1);
-  EXPECT_EQ(formula->m_refreshed, 1);
-  EXPECT_EQ(big->m_refreshed, 1);
-
-  // A "c" elsewhere than at depth 3 is an ordinary element.
-  CXlsxBase root;
-  root.SetName("r");
-  TestCell* shallow = Append<TestCell>(root, "A1", 5);
-  EXPECT_EQ(Body(root), "<r><c r=\"A1\"/></r>");
-  EXPECT_EQ(shallow->m_refreshed, 0);
-}
-
-TEST(DirectTextWriter, RowSpansFollowTheFirstAndLastCell) {
-  Sheet sheet;
-  TestRow* spanned = Append<TestRow>(*sheet.sheetData, 1, true);
-  spanned->AddCell("C1");
-  spanned->AddCell("D1");
-  spanned->AddCell("F1");
-  TestRow* without = Append<TestRow>(*sheet.sheetData, 2, false);  // no spans entry: none written
-  without->AddCell("A2");
-  Append<TestRow>(*sheet.sheetData, 3, true);  // no cells: spans as they stand
-  TestRow* unknown = Append<TestRow>(*sheet.sheetData, 4, true);   // a cell without r: untouched
-  unknown->AddCell("A4");
-  Named(Append(*unknown), "c");
-  EXPECT_EQ(Body(sheet.root),
-            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-            "<row r=\"1\" spans=\"3:6\"><c r=\"C1\"/><c r=\"D1\"/><c r=\"F1\"/></row>"
-            "<row r=\"2\"><c r=\"A2\"/></row>"
-            "<row r=\"3\" spans=\"1:1\"/>"
-            "<row r=\"4\" spans=\"1:1\"><c r=\"A4\"/><c/></row>"
-            "</sheetData></worksheet>");
-  ASSERT_NE(spanned->GetSpansMember(), nullptr);
-  EXPECT_EQ(spanned->GetSpansMember()->value_or(""), "3:6");
-
-  // Rows are only refreshed below the element at depth 1.
-  CXlsxBase root;
-  root.SetName("r");
-  TestRow* top = Append<TestRow>(root, 1, true);
-  top->AddCell("B1");
-  EXPECT_EQ(Body(root), "<r><row r=\"1\" spans=\"1:1\"><c r=\"B1\"/></row></r>");
-}
-
-TEST(DirectTextWriter, CompactSharedStringItems) {
+TEST(DirectTextWriter, ElementsWrittenFromTheirFields) {
   struct Case {
-    int32_t flag;
-    const char* text;
-    int32_t fontId;
+    const char* what;
+    void (*build)(CXlsxBase& root);
     const char* expected;
   };
   const Case cases[] = {
-      {2, " lead", 1, "<si><t xml:space=\"preserve\"> lead</t><phoneticPr fontId=\"1\"/></si>"},
-      {1, "a&b\x01" "c\rd", 0, "<si><t>a&amp;b_x0001_c_x000D_d</t><phoneticPr fontId=\"0\"/></si>"},
-      {1, "", 7, "<si><t></t><phoneticPr fontId=\"7\"/></si>"},
-      {0, "ignored", 3, "<si/>"},  // not compact: an ordinary element
+      {"a pending child alone", [](CXlsxBase& r) { Append<FieldElement>(r, "e", "1"); }, "<r><e><p>1</p></e></r>"},
+      {"a pending child after the slots made, before the main children",
+       [](CXlsxBase& r) {
+         FieldElement* e = Append<FieldElement>(r, "e", "2");
+         e->AddAttribute("a", "x");
+         e->ChildSlotsAsTheyStand();  // asking for the slots as they stand makes nothing
+         Named(Append(*e), "main");
+       },
+       "<r><e a=\"x\"><p>2</p><main/></e></r>"},
+      {"the text from the model, refreshed first",
+       [](CXlsxBase& r) {
+         FieldElement* e = Append<FieldElement>(r, "e");
+         e->SetText("old");
+         e->m_model = "new&";
+       },
+       "<r><e>new&amp;</e></r>"},
+      {"an element written whole as it writes itself",
+       [](CXlsxBase& r) {
+         FieldElement* e = Append<FieldElement>(r, "e", "ignored");
+         e->AddAttribute("a", "x");
+         e->m_whole = "<e b=\"y\"/>";
+         Append<FieldElement>(r, "f")->m_whole = "";  // even as nothing
+       },
+       "<r><e b=\"y\"/></r>"},
   };
   for (const Case& c : cases) {
     CXlsxBase root;
-    root.SetName("sst");
-    Append<TestItem>(root, c.flag, c.text, c.fontId);
-    EXPECT_EQ(Body(root), std::string("<sst>") + c.expected + "</sst>") << c.text;
+    root.SetName("r");
+    c.build(root);
+    EXPECT_EQ(Body(root), c.expected) << c.what;
+    for (const auto& child : root.MainChildren()) {
+      const auto* e = static_cast<const FieldElement*>(child.get());
+      EXPECT_EQ(e->m_refreshed, 1) << c.what;
+      EXPECT_TRUE(e->ChildSlotsAsTheyStand().empty()) << c.what << ": pending children stay pending";
+    }
   }
-  // Only at depth 1.
+}
+
+TEST(DirectTextWriter, XmlTextAsTheWriterWritesTexts) {
   CXlsxBase root;
-  root.SetName("sst");
-  Append<TestItem>(*Named(Append(root), "wrap"), 1, "x", 1);
-  EXPECT_EQ(Body(root), "<sst><wrap><si/></wrap></sst>");
+  root.SetName("r");
+  // "_x0041" before a CR is escaped: the CR is written as an escape, which
+  // would close one.
+  const std::string text = "a\x01&b\r\n\t<_x0041_>\xFF\xC3\xA9_x0041\r\xEF\xBF\xBE";
+  root.SetText(text);
+  std::string appended = "<r>";
+  AppendXmlText(appended, text);
+  EXPECT_EQ(Body(root), appended + "</r>");
+  EXPECT_EQ(appended, "<r>a_x0001_&amp;b_x000D_\n\t&lt;_x005F_x0041_&gt;\xEF\xBF\xBD\xC3\xA9_x005F_x0041_x000D__xFFFE_");
 }
 
 TEST(DirectTextWriter, AppendModeWritesTheAddedStrings) {

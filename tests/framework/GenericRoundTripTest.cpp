@@ -132,16 +132,10 @@ class CT_holder : public CXlsxBase {
     }
     return 1;
   }
-  bool GetNativeCellValue(int64_t* value) const override {
-    if (!m_native) return false;
-    *value = *m_native;
-    return true;
-  }
   int32_t m_nWantText;
   std::string m_strA;
   std::optional<std::string> m_strC;
   CT_leaf* m_pKnown = nullptr;
-  std::optional<int64_t> m_native;
 };
 
 enum class Reader { Generic, TypedNoText, TypedWithText };
@@ -235,33 +229,41 @@ TEST(GenericReadWrite, UnmodifiedRootLeavesTheDocument) {
   EXPECT_EQ(doc.Serialize(), before);
 }
 
-TEST(GenericReadWrite, NativeCellValue) {
+// An element holding a value in a field of its own as a pending child "v",
+// after a slot "f" when it has one.
+class CT_pending : public CXlsxBase {
+ public:
+  CT_pending(std::optional<std::string> value, bool withSlot) : m_value(std::move(value)) {
+    SetName("c");
+    if (withSlot) AddNewChild("f");
+    if (m_value) SetChildrenPending(true);
+  }
+
+ protected:
+  void MakePendingChildren() override { AddNewChild("v")->SetText(*m_value); }
+
+ private:
+  std::optional<std::string> m_value;
+};
+
+TEST(GenericReadWrite, PendingChildrenAreMadeForTheDocument) {
   struct Case {
-    const char* xml;
-    std::optional<int64_t> native;
+    std::optional<std::string> value;
+    bool withSlot;
     const char* expected;
   };
   const Case cases[] = {
-      {"<sd><c r='A1'/></sd>", 42, "<sd><c r='A1'><v>42</v></c></sd>"},
-      {"<sd><c r='A1'/></sd>", -7, "<sd><c r='A1'><v>-7</v></c></sd>"},
-      {"<sd><c r='A1'/></sd>", std::nullopt, "<sd><c r='A1'/></sd>"},
-      {"<sd><d r='A1'/></sd>", 42, "<sd><d r='A1'/></sd>"},      // only a worksheet cell
-      {"<sd><c r='A1'>t</c></sd>", 42, "<sd><c r='A1'>t</c></sd>"},  // text wins
+      {"42", false, "<sd><c><v>42</v></c></sd>"},
+      {"42", true, "<sd><c><f/><v>42</v></c></sd>"},  // after the slots made so far
+      {std::nullopt, false, "<sd><c/></sd>"},
   };
   for (const Case& c : cases) {
     CXmlDocument doc;
-    ASSERT_EQ(doc.Parse(c.xml), 0);
-    CXlsxNode rootNode;
-    rootNode.SetNode(doc.DocumentElement(), 0);
+    ASSERT_EQ(doc.Parse("<sd/>"), 0);
     CXlsxBase root;
-    root.SetNameFromNode(&rootNode);
-    CXlsxNode cellNode;
-    cellNode.SetNode(doc.DocumentElement().first_child(), 1);
-    auto cell = std::make_unique<CT_holder>(&cellNode, 1);
-    cell->m_native = c.native;
-    cell->SetText(cellNode.Text().value_or(""));
-    root.InsertMainChild(std::move(cell), -1);
-    EXPECT_EQ(TabuloTest::XmlDifference(c.expected, WriteBack(doc, root)), "") << c.xml;
+    root.SetName("sd");
+    root.InsertMainChild(std::make_unique<CT_pending>(c.value, c.withSlot), -1);
+    EXPECT_EQ(TabuloTest::XmlDifference(c.expected, WriteBack(doc, root)), "") << c.expected;
   }
 }
 

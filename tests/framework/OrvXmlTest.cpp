@@ -11,6 +11,7 @@
 
 #include "framework/TextUtil.h"
 #include "framework/XmlDom.h"
+#include "framework/XmlDomPugi.h"
 #include "support/Fixtures.h"
 
 namespace Tabulo {
@@ -382,10 +383,10 @@ TEST(OrvXmlTest, ReferencesReadAsTheDocumentReadsThem) {
     ASSERT_TRUE(reader.Begin());
     ASSERT_TRUE(reader.Next(true)) << value;
     ASSERT_TRUE(reader.GetAttribute(0)) << value;
-    EXPECT_EQ(reader.AttributeValue(), doc.DocumentElement().attribute("a").value()) << value;
+    EXPECT_EQ(reader.AttributeValue(), ToPugi(doc.DocumentElement()).attribute("a").value()) << value;
     EXPECT_TRUE(validUtf8(reader.AttributeValue())) << value;
     ASSERT_TRUE(reader.Next(true)) << value;
-    EXPECT_EQ(reader.Current().nameText, doc.DocumentElement().child_value()) << value;
+    EXPECT_EQ(reader.Current().nameText, ToPugi(doc.DocumentElement()).child_value()) << value;
     EXPECT_TRUE(validUtf8(reader.Current().nameText)) << value;
     EXPECT_FALSE(reader.Next(true));
     EXPECT_FALSE(reader.Failed()) << value;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/XmlDomPugi.h"
 #include "support/XmlCanon.h"
 
 namespace Tabulo {
@@ -93,7 +94,7 @@ TEST(XmlDomNamespace, DeclarationWhereTheElementLands) {
     CXlsxElement element;
     ASSERT_EQ(element.CreateFromParam(&param, c.name), 0);
     ASSERT_EQ(root.AppendChild(element), 0);
-    pugi::xml_node placed = doc.DocumentElement().first_child();
+    pugi::xml_node placed = ToPugi(doc.DocumentElement()).first_child();
     EXPECT_EQ(ResolvedNamespace(placed), c.expectedNamespace) << c.name;
     bool declared = false;
     for (pugi::xml_attribute a = placed.first_attribute(); a; a = a.next_attribute()) {
@@ -103,7 +104,7 @@ TEST(XmlDomNamespace, DeclarationWhereTheElementLands) {
     // The serialised text reads back with the same meaning.
     CXmlDocument again;
     ASSERT_EQ(again.Parse(doc.Serialize()), 0);
-    EXPECT_EQ(ResolvedNamespace(again.DocumentElement().first_child()), c.expectedNamespace) << c.name;
+    EXPECT_EQ(ResolvedNamespace(ToPugi(again.DocumentElement()).first_child()), c.expectedNamespace) << c.name;
   }
 }
 
@@ -141,7 +142,7 @@ TEST(XmlDomElement, UnplacedElementsLeaveNoTrace) {
     ASSERT_EQ(element.AppendChild(inner), 0);
   }
   EXPECT_EQ(doc.Serialize(), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<r/>");
-  EXPECT_EQ(doc.Doc().first_child().next_sibling(), pugi::xml_node());
+  EXPECT_EQ(PugiDocument(doc).first_child().next_sibling(), pugi::xml_node());
 }
 
 TEST(XmlDomElement, StaleWrapperNeverDropsAnotherElement) {
@@ -162,7 +163,7 @@ TEST(XmlDomElement, StaleWrapperNeverDropsAnotherElement) {
   placed.Release();  // must not touch any of the new elements
   for (auto& element : fresh) ASSERT_EQ(root.AppendChild(*element), 0);
   int count = 0;
-  for (pugi::xml_node c = doc.DocumentElement().first_child(); c; c = c.next_sibling()) ++count;
+  for (pugi::xml_node c = ToPugi(doc.DocumentElement()).first_child(); c; c = c.next_sibling()) ++count;
   EXPECT_EQ(count, 50);
 }
 
@@ -181,10 +182,10 @@ TEST(XmlDomElement, MissingArguments) {
   EXPECT_EQ(element.AppendText(nullptr, std::string_view("x")), -1);
 
   CXlsxNode node;
-  EXPECT_EQ(node.SetNode(pugi::xml_node(), 1), -1);
-  CXlsxAttributeList attrs(pugi::xml_node{});
+  EXPECT_EQ(node.SetNode(CXmlNodeRef(), 1), -1);
+  CXlsxAttributeList attrs(CXmlNodeRef{});
   EXPECT_EQ(attrs.GetItem(0), -1);
-  CXlsxNodeList list(pugi::xml_node{});
+  CXlsxNodeList list(CXmlNodeRef{});
   EXPECT_EQ(list.GetItem(0, 0), -1);
 }
 
@@ -228,7 +229,7 @@ TEST(XmlDomAttributes, WalkInDocumentOrder) {
 
 std::string Children(const CXmlDocument& doc) {
   std::string out;
-  for (pugi::xml_node c = doc.DocumentElement().first_child(); c; c = c.next_sibling()) {
+  for (pugi::xml_node c = ToPugi(doc.DocumentElement()).first_child(); c; c = c.next_sibling()) {
     if (!out.empty()) out += ",";
     out += c.name();
   }
@@ -328,7 +329,7 @@ TEST(XmlDocument, TextReadsBackUnchanged) {
   ASSERT_EQ(root.AppendText(&doc, std::string_view(text)), 0);
   CXmlDocument again;
   ASSERT_EQ(again.Parse(doc.Serialize()), 0);
-  EXPECT_EQ(std::string(again.DocumentElement().attribute("v").value()), text);
+  EXPECT_EQ(std::string(ToPugi(again.DocumentElement()).attribute("v").value()), text);
   EXPECT_EQ(NodeTextContent(again.DocumentElement()), text);
 }
 

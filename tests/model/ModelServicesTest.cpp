@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "model/FormulaCtrl.h"
+
 #include "support/FakeModel.h"
 #include "support/TestBook.h"
 
@@ -16,3 +18,6 @@ static_assert(!std::is_abstract_v<TabuloTest::MockSheetData>);
 static_assert(!std::is_abstract_v<TabuloTest::TestBook>);
 static_assert(std::has_virtual_destructor_v<CXlsxBookData>);
 static_assert(std::has_virtual_destructor_v<CXlsxSheetData>);
+static_assert(std::is_abstract_v<CFormulaAnalysis>);
+static_assert(std::has_virtual_destructor_v<CFormulaAnalysis>);
+static_assert(std::is_base_of_v<CFormulaAnalysis, CFormulaCtrl> && !std::is_abstract_v<CFormulaCtrl>);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/XmlDomPugi.h"
 #include "package/PartTemplates.h"
 #include "package/XlsxZip.h"
 #include "support/Fixtures.h"
@@ -72,7 +73,7 @@ TEST(NewPackage, StrictPackageUsesOnlyStrictNamespaces) {
   std::vector<std::string> uris;
   for (size_t i = 0; i < container.GetPartCount(); ++i) {
     ASSERT_NE(container.GetPartAt(i)->GetDocument(), nullptr);
-    CollectNamespaces(container.GetPartAt(i)->GetDocument()->DocumentElement(), uris);
+    CollectNamespaces(ToPugi(container.GetPartAt(i)->GetDocument()->DocumentElement()), uris);
   }
   ASSERT_FALSE(uris.empty());
   bool sawStrictMain = false;
@@ -99,13 +100,13 @@ void CompleteWorkbook(CXlsxZip& container, int32_t version) {
                                                            : GetWorksheetXml2007();
   CXmlsEntry* sheet = container.CreateXmlPart("xl/worksheets/sheet1.xml", std::nullopt, sheetTemplate);
   ASSERT_NE(sheet, nullptr);
-  pugi::xml_node row = sheet->GetDocument()->DocumentElement().child("sheetData").append_child("row");
+  pugi::xml_node row = ToPugi(sheet->GetDocument()->DocumentElement()).child("sheetData").append_child("row");
   row.append_attribute("r") = "1";
   pugi::xml_node cell = row.append_child("c");
   cell.append_attribute("r") = "A1";
   cell.append_child("v").text() = "42";
 
-  pugi::xml_node types = container.GetPart("[Content_Types].xml")->GetDocument()->DocumentElement();
+  pugi::xml_node types = ToPugi(container.GetPart("[Content_Types].xml")->GetDocument()->DocumentElement());
   auto addDefault = [&](const char* extension, const char* type) {
     pugi::xml_node d = types.append_child("Default");
     d.append_attribute("Extension") = extension;
@@ -126,7 +127,7 @@ void CompleteWorkbook(CXlsxZip& container, int32_t version) {
   addOverride("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
   addOverride("/docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml");
 
-  pugi::xml_node rels = container.GetPart("xl/_rels/workbook.xml.rels")->GetDocument()->DocumentElement();
+  pugi::xml_node rels = ToPugi(container.GetPart("xl/_rels/workbook.xml.rels")->GetDocument()->DocumentElement());
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   const std::pair<const char*, const char*> targets[] = {
       {"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}, {"theme", "theme/theme1.xml"}};
@@ -138,7 +139,7 @@ void CompleteWorkbook(CXlsxZip& container, int32_t version) {
     r.append_attribute("Target") = target;
   }
 
-  pugi::xml_node sheets = container.GetPart("xl/workbook.xml")->GetDocument()->DocumentElement().child("sheets");
+  pugi::xml_node sheets = ToPugi(container.GetPart("xl/workbook.xml")->GetDocument()->DocumentElement()).child("sheets");
   pugi::xml_node s = sheets.append_child("sheet");
   s.append_attribute("name") = "Sheet1";
   s.append_attribute("sheetId") = "1";

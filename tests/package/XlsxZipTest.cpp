@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/XmlDomPugi.h"
 #include "package/ZipTestUtil.h"
 #include "support/Fixtures.h"
 
@@ -93,7 +94,7 @@ TEST(XlsxZip, ClassifiesPartsByNameAndKeepsTextCopiesOfLargeParts) {
     if (c.document) {
       EXPECT_EQ(e->GetSize(), 0u);  // held only as its document
       EXPECT_EQ(e->GetDomParam().pDocument, e->GetDocument());
-      EXPECT_STRNE(e->GetDomParam().elemCurrent.name(), "");
+      EXPECT_STRNE(ToPugi(e->GetDomParam().elemCurrent).name(), "");
     } else {
       EXPECT_GT(e->GetSize(), 0u);
     }
@@ -242,8 +243,8 @@ TEST(XlsxZip, MakesPartsInMemory) {
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy->GetDocument(), nullptr);
   EXPECT_NE(copy->GetDocument(), sheet->GetDocument());
-  copy->GetDocument()->DocumentElement().append_attribute("changed") = "1";
-  EXPECT_FALSE(sheet->GetDocument()->DocumentElement().attribute("changed"));
+  ToPugi(copy->GetDocument()->DocumentElement()).append_attribute("changed") = "1";
+  EXPECT_FALSE(ToPugi(sheet->GetDocument()->DocumentElement()).attribute("changed"));
 
   CXmlsEntry* image = container.CreateBinaryPart("xl/media/image1.png", std::string("a\0b", 3));
   ASSERT_NE(image, nullptr);

@@ -118,7 +118,7 @@ CT_COMMON_has_BorderStyle* CT_border::SetSide(std::string_view name, const CBord
   if (styleName) {
     side->m_strStyle = std::string(*styleName);
     side->AddAttribute("style", *styleName, &side->m_strStyle);
-    side->m_pColor = side->AddColor(&side->m_EdgeKey.color, "color");
+    side->m_pColor = AddColor(*side, &side->m_EdgeKey.color, "color");
   }
   *field = AddTypedChild(nullptr, std::move(side));
   SetModify();

@@ -105,16 +105,16 @@ void CT_color::SetAttributes() {
   }
 }
 
-// --- CXlsxBase::AddColor -------------------------------------------------------------
+// --- AddColor ------------------------------------------------------------------------
 
-CT_color* CXlsxBase::AddColor(const CColorDefine* key, std::optional<std::string_view> name) {
+CT_color* AddColor(CXlsxBase& parent, const CColorDefine* key, std::optional<std::string_view> name) {
   if (!key) return nullptr;
   auto color = std::make_unique<CT_color>();
-  color->SetParent(this, name.value_or("color"));
+  color->SetParent(&parent, name.value_or("color"));
   color->SetColorKey(*key);
   color->SetAttributes();
-  CT_color* added = AddTypedChild(nullptr, std::move(color));
-  SetModify();
+  CT_color* added = parent.AddTypedChild(nullptr, std::move(color));
+  parent.SetModify();
   return added;
 }
 

@@ -6,8 +6,8 @@
 // colour attributes as text, bound to their entries so that a colour read
 // from a file is written back exactly as read, and mirrors them in a
 // CColorDefine. A colour the library adds is built from a CColorDefine
-// (CXlsxBase::AddColor), which writes its attributes in the order indexed,
-// auto, rgb, theme, tint.
+// (AddColor), which writes its attributes in the order indexed, auto, rgb,
+// theme, tint.
 //
 // The palette lists "indexedColors", "themeColors" (CT_rgbColor entries) and
 // "mruColors" (CT_color entries) keep their entries as main children in
@@ -88,6 +88,12 @@ class CT_color : public CXlsxBase {
   std::optional<std::string> m_strTint;
   CColorDefine m_ColorKey;
 };
+
+// A new colour element named `name` ("color" when none) built from a copy of
+// the key, appended to the parent in a new slot; marks the parent modified.
+// Null, and nothing added, without a key.
+CT_color* AddColor(CXlsxBase& parent, const CColorDefine* key,
+                   std::optional<std::string_view> name = std::nullopt);
 
 // An entry of "indexedColors" or "themeColors".
 class CT_rgbColor : public CXlsxBase {

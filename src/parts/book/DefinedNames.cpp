@@ -124,7 +124,7 @@ int32_t CT_definedNames::SearchDefinedNameNo(const CDefinedNameKey* key) {
     if (key->create != 0 && !key->formula.empty()) {
       CT_definedName* entry = GetDefinedName(name->m_nPosition);
       entry->SetText(key->formula);
-      entry->m_formula.AnalysString(entry->GetText(), nullptr, Book());
+      entry->m_formula->AnalysString(entry->GetText(), nullptr, Book());
       entry->SetModify();
       SetModify();
     }
@@ -144,7 +144,7 @@ int32_t CT_definedNames::SearchDefinedNameNo(const CDefinedNameKey* key) {
     entry->m_strLocalSheetId = IntToText(key->localSheetId);
     entry->AddAttribute("localSheetId", entry->m_strLocalSheetId, &entry->m_strLocalSheetId, 0, -1);
   }
-  entry->m_formula.AnalysString(entry->GetText(), nullptr, Book());
+  entry->m_formula->AnalysString(entry->GetText(), nullptr, Book());
   const int32_t position = GetDefinedNameCount();
   entry->m_nPosition = position;
   CT_definedName* raw = entry.get();
@@ -159,13 +159,13 @@ int32_t CT_definedNames::MarkSheet(int32_t sheetId) {
   for (int32_t i = 0; i < GetDefinedNameCount(); ++i) {
     CT_definedName* name = GetDefinedName(i);
     if (sheetId >= 0) {
-      name->m_formula.MarkSheet(sheetId);
-      if (name->m_formula.m_bChanged) name->SetModify();
+      name->m_formula->MarkSheet(sheetId);
+      if (name->m_formula->m_bChanged) name->SetModify();
     } else {
       std::string text = name->GetText();
-      name->m_formula.FlashString(text);
+      name->m_formula->FlashString(text);
       name->SetText(std::move(text));
-      name->m_formula.AnalysString(name->GetText(), nullptr, book);
+      name->m_formula->AnalysString(name->GetText(), nullptr, book);
     }
   }
   return 1;
@@ -175,21 +175,21 @@ int32_t CT_definedNames::FlashDefinedNames() {
   CXlsxBookData* book = Book();
   for (int32_t i = 0; i < GetDefinedNameCount();) {
     CT_definedName* name = GetDefinedName(i);
-    if (!name->m_formula.m_bChanged) {
+    if (!name->m_formula->m_bChanged) {
       ++i;
       continue;
     }
-    if (name->m_formula.m_bDeleted) {
+    if (name->m_formula->m_bDeleted) {
       // Out of the list only; the index is brought into step by its next user.
       DeleteMainChildren(i, 1);
       SetModify();
       continue;
     }
     std::string text = name->GetText();
-    name->m_formula.FlashString(text);
+    name->m_formula->FlashString(text);
     if (text.rfind("#REF!", 0) == 0) text = "#REF!";
     name->SetText(std::move(text));
-    name->m_formula.AnalysString(name->GetText(), nullptr, book);
+    name->m_formula->AnalysString(name->GetText(), nullptr, book);
     name->SetModify();
     ++i;
   }

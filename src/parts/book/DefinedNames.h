@@ -1,6 +1,6 @@
 // Defined names: the list element "definedNames" of the workbook part with
 // its sorted lookup index, the entries "definedName" (each with its formula
-// analysed into a CFormulaCtrl), and the request record CDefinedNameKey.
+// analysed into a CFormulaAnalysis), and the request record CDefinedNameKey.
 //
 // The list (the main children) is authoritative and keeps document order,
 // new names appended; it is the order of writing. The index holds the same
@@ -11,15 +11,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/XlsxBase.h"
-#include "model/FormulaCtrl.h"
+#include "model/ModelServices.h"
 
 namespace Tabulo {
-
-class CXlsxBookData;
 
 // What the book model and the public interface ask for; made with the fields
 // it names, CDefinedNameKey{.name = "Total", .formula = "Sheet1!$A$1", .create = 1}.
@@ -52,7 +51,8 @@ class CT_definedName : public CXlsxBase {
       m_strWorkbookParameter, m_strXlm;
   int32_t m_nLocalSheet = -1;  // localSheetId as a number; -1 for a global name
   int32_t m_nPosition = -1;    // index in the list while the index is in step
-  CFormulaCtrl m_formula;      // the analysis of the text
+  // The analysis of the text.
+  std::unique_ptr<CFormulaAnalysis> m_formula = NewFormulaAnalysis();
 };
 
 // The "definedNames" element.

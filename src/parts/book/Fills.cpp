@@ -187,8 +187,8 @@ CT_patternFill* CT_fill::CreatePatternFill(const CFillKey& key) {
     pattern->m_strPatternType = std::string(*typeName);
     pattern->AddAttribute("patternType", *typeName, &pattern->m_strPatternType);
   }
-  if (key.fgColor.flags != 0) pattern->m_pFgColor = pattern->AddColor(&key.fgColor, "fgColor");
-  if (key.bgColor.flags != 0) pattern->m_pBgColor = pattern->AddColor(&key.bgColor, "bgColor");
+  if (key.fgColor.flags != 0) pattern->m_pFgColor = AddColor(*pattern, &key.fgColor, "fgColor");
+  if (key.bgColor.flags != 0) pattern->m_pBgColor = AddColor(*pattern, &key.bgColor, "bgColor");
   m_pPatternFill = AddTypedChild(nullptr, std::move(pattern));
   SetModify();
   return m_pPatternFill;

@@ -150,7 +150,7 @@ int32_t CT_font::BuildFromKey(const CFontKey& key) {
   };
 
   if (d.sz > 0.0 && std::isfinite(d.sz)) SetValChild("sz", dblToBstr(d.sz));
-  if (d.color.flags != 0) m_pColor = AddColor(&d.color, "color");
+  if (d.color.flags != 0) m_pColor = AddColor(*this, &d.color, "color");
   if (!m_FontKey.name.empty()) SetValChild("name", m_FontKey.name);
   if (d.family > 0) SetValChild("family", IntToText(d.family));
   if (d.charset > 0) SetValChild("charset", IntToText(d.charset));

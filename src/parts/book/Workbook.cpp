@@ -331,9 +331,10 @@ int32_t CT_workbook::SaveModifiedChildren(const DOMPARAM_t* param) {
     // earlier save removed): before the first child the schema puts after it.
     const int32_t rank = ChildRank(name);
     std::optional<std::string> before;
-    for (pugi::xml_node n = param->elemCurrent.first_child(); n; n = n.next_sibling()) {
-      if (n.type() == pugi::node_element && ChildRank(n.name()) > rank) {
-        before = std::string(n.name());
+    for (int32_t i = 0; list.GetItem(i, 0) == kDomOk; ++i) {
+      const CXlsxNode& n = list.Current();
+      if (n.IsElement() && ChildRank(*n.Name()) > rank) {
+        before = *n.Name();
         break;
       }
     }

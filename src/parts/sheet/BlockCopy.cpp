@@ -29,11 +29,24 @@ void RebindKnown(CXlsxBase& copy, Holder& into, const Holder& from,
 
 void CT_c::CopyFrom(const CT_c* source) {
   if (!source || source == this) return;
-  // The generic copy asks the source for its entries: pending ones are made.
-  CXlsxBase::CopyFrom(source);
-  const CT_v* sourceV = source->GetV();
-  for (int32_t i = 0; i < GetChildSlotCount() && i < source->GetChildSlotCount(); ++i) {
-    const CXlsxBase* from = source->GetSlotElement(i);
+  // The generic copy asks the source for its entries: pending ones are
+  // made. Its compact value is copied as it stands, below, so its element
+  // is not made: the generic copy sees the slots made so far.
+  {
+    auto& from = const_cast<CT_c&>(*source);
+    struct CPendingKept {
+      CT_c& cell;
+      bool pending;
+      ~CPendingKept() { cell.SetChildrenPending(pending); }
+    } kept{from, from.HasPendingChildren()};
+    from.SetChildrenPending(false);
+    CXlsxBase::CopyFrom(source);
+  }
+  const CT_v* sourceV = source->TextsBlock() ? source->TextsBlock()->v : nullptr;
+  const auto& sourceSlots = source->ChildSlotsAsTheyStand();
+  for (int32_t i = 0; i < GetChildSlotCount() && static_cast<size_t>(i) < sourceSlots.size(); ++i) {
+    const CXlsxBase* from = sourceSlots[static_cast<size_t>(i)].get();
+    if (from && from->GetBoundElement()) from = from->GetBoundElement();
     if (!from) continue;
     if (from == sourceV) {
       CT_v* v = CreateV(i);
@@ -63,8 +76,7 @@ void CT_c::CopyFrom(const CT_c* source) {
   m_nRow = source->m_nRow;
   m_nStyle = source->m_nStyle;
   m_nType = source->m_nType;
-  m_bNative = source->m_bNative;
-  m_nNative = source->m_nNative;
+  if (source->HasCompactValue()) SetCompactValue(source->m_nValueForm, source->m_nCompact);
   static const std::pair<const char*, std::string CTexts::*> kKnown[] = {
       {"r", &CTexts::r}, {"s", &CTexts::s}, {"t", &CTexts::t}};
   CTexts& texts = EditTexts();

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "framework/CellAddress.h"
+#include "framework/Cells.h"
 #include "framework/TextUtil.h"
-#include "model/Cells.h"
 
 namespace Tabulo {
 

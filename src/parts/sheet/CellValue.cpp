@@ -3,6 +3,7 @@
 // calculation chain; the formula element's link to its parsed form.
 #include "parts/sheet/CellValue.h"
 
+#include <bit>
 #include <cmath>
 
 #include "framework/CellAddress.h"
@@ -40,7 +41,7 @@ CT_sheetData* CT_f::GetSheetData() const {
 }
 
 int32_t CT_f::AnalysString() {
-  if (!m_pFormula) m_pFormula = std::make_unique<CFormulaCtrl>();
+  if (!m_pFormula) m_pFormula = NewFormulaAnalysis();
   CT_sheetData* sheetData = GetSheetData();
   CXlsxSheetData* sheet = sheetData ? sheetData->GetSheetModel() : nullptr;
   CXlsxBookData* book = sheetData ? sheetData->GetBook() : nullptr;
@@ -77,17 +78,9 @@ CT_sheetData* CT_c::GetSheetData() const {
 }
 
 bool CT_c::HoldsData() const {
-  if (HasPendingChildren()) return true;  // a compact value is never empty
+  if (HasCompactValue()) return true;  // a compact value is never empty
   const CT_v* v = GetV();
-  return m_bNative || (v && !v->GetText().empty());
-}
-
-void CT_c::RefreshBeforeWrite() {
-  CT_f* f = GetF();
-  if (f && f->HasPendingChange()) {
-    f->FlashString();
-    f->AnalysString();
-  }
+  return v && !v->GetText().empty();
 }
 
 int32_t CT_c::GetCellValue(CXlsxCellValue* value) const {
@@ -103,38 +96,27 @@ int32_t CT_c::GetCellValue(CXlsxCellValue* value) const {
   };
   // The value text: of a compact value, else of the "v" element (none
   // when there is neither).
-  std::string compactText;
-  const bool isCompact = GetCompactCellValue(&compactText);
-  const CT_v* pV = isCompact ? nullptr : GetV();
-  const std::string* vText = isCompact ? &compactText : (pV ? &pV->GetText() : nullptr);
+  char compact[kCompactValueCapacity];
+  std::string_view v;
+  bool hasValue = false;
+  if (HasCompactValue()) {
+    v = std::string_view(compact, CompactValueChars(compact));
+    hasValue = true;
+  } else if (const CT_v* pV = GetV()) {
+    v = pV->GetText();
+    hasValue = true;
+  }
   const CT_f* pF = GetF();
   auto formulaText = [&]() -> std::string { return pF ? pF->GetText() : std::string(); };
 
   // The type is read from its code, so that a cell read with pending
   // attributes keeps them pending.
-  if (m_bNative) {
-    if (m_nType == kTypeNone || m_nType == kTypeN) {
-      // As the same number read from a value element.
-      value->m_nType = kCellValueInt;
-      value->m_nValue = m_nNative;
-      value->m_strValue.clear();
-      value->m_strResult = IntToText(m_nNative);
-      return 1;
-    }
-    if (m_nType == kTypeS) {
-      value->m_nType = kCellValueString;
-      value->m_strValue = sharedString(m_nNative);
-      value->m_strResult.clear();
-      return 1;
-    }
-  }
-  if (!vText || vText->empty()) {
+  if (!hasValue || v.empty()) {
     value->m_nType = kCellValueEmpty;
     value->m_strValue.clear();
     value->m_strResult.clear();
     return 1;
   }
-  const std::string& v = *vText;
   if (m_nType != kTypeNone) {
     if (m_nType == kTypeS) {
       value->m_nType = kCellValueString;
@@ -189,6 +171,7 @@ int32_t CT_c::GetCellValue(CXlsxCellValue* value) const {
 }
 
 CT_v* CT_c::CreateV(int32_t slot) {
+  DropCompactValue();
   auto v = std::make_unique<CT_v>();
   v->SetParent(this, "v");
   CT_v* raw = v.get();
@@ -200,8 +183,6 @@ CT_v* CT_c::CreateV(int32_t slot) {
     SetModify();
   }
   EditTexts().v = raw;
-  m_bNative = 0;
-  m_nNative = 0;
   return raw;
 }
 
@@ -234,18 +215,12 @@ void CT_c::ClearValueIn(const CXlsxCellValue* value, CT_sheetData* sheetData) {
   if (had && sheetData) {
     if (CXlsxSheetData* sheet = sheetData->GetSheetModel()) sheet->MoveSharedFormula(this, m_nCol, m_nRow, m_nCol, m_nRow);
   }
-  if (HasPendingChildren()) {  // a compact value goes without its element being made
-    SetChildrenPending(false);
-    if (m_bCompactNumber) EndCompactNumber();
-    else if (m_pTexts) CompactText().clear();
-  }
+  DropCompactValue();  // without its element being made
   while (GetChildSlotCount() > 0) RemoveChildSlot(GetChildSlot(GetChildSlotCount() - 1));
   if (CTexts* texts = TextsBlock()) {
     texts->v = nullptr;
     texts->f = nullptr;
   }
-  m_bNative = 0;
-  m_nNative = 0;
   if (m_nType != kTypeNone) SetT({});
   if (had != gets && sheetData) {
     if (CXlsxBookData* book = sheetData->GetBook())
@@ -303,19 +278,17 @@ void CT_c::StoreValue(const CXlsxCellValue& value, CT_row* row, CT_sheetData* sh
   // Value.
   switch (type) {
     case kCellValueInt:
-      m_bNative = 1;
-      m_nNative = value.m_nValue;
+      SetCompactValue(kValueInt, std::bit_cast<uint64_t>(static_cast<int64_t>(value.m_nValue)));
       break;
     case kCellValueInt64:
-      SetNumberText(IntToText(value.m_llValue));
+      SetCompactValue(kValueInt, std::bit_cast<uint64_t>(value.m_llValue));
       break;
     case kCellValueDouble:
-      SetNumberValue(value.m_dValue);
+      SetCompactValue(kValueDouble, std::bit_cast<uint64_t>(value.m_dValue));
       break;
     case kCellValueString:
       SetT("s");
-      m_bNative = 1;
-      m_nNative = sharedIndex;
+      SetCompactValue(kValueInt, std::bit_cast<uint64_t>(static_cast<int64_t>(sharedIndex)));
       break;
     case kCellValueFormulaNumber:
     case kCellValueFormulaText: {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "framework/CellAddress.h"
+#include "framework/Cells.h"
 #include "framework/TextUtil.h"
-#include "model/Cells.h"
 #include "parts/sheet/CellValue.h"
 #include "parts/sheet/SheetData.h"
 #include "parts/sheet/SheetSettings.h"

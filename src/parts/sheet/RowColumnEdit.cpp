@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "framework/CellAddress.h"
+#include "framework/Cells.h"
+#include "framework/RefAdjust.h"
 #include "framework/TextUtil.h"
-#include "model/Cells.h"
-#include "model/FormulaCtrl.h"
 #include "model/ModelServices.h"
 #include "parts/book/DefinedNames.h"
 #include "parts/sheet/SheetData.h"
@@ -90,7 +90,7 @@ CSheetEditLinks LinksOf(CT_worksheet& worksheet) {
 }
 
 bool CellHasContent(const CT_c& cell) {
-  return cell.GetChildSlotCount() > 0 || cell.GetNativeCellValue(nullptr);
+  return cell.HasCompactValue() || !cell.ChildSlotsAsTheyStand().empty();
 }
 
 int32_t ForEachFormulaCell(const CT_sheetData& sheetData, const std::function<void(CT_c&)>& visit) {
@@ -184,7 +184,7 @@ int32_t CT_definedNames::AdjustRef(int32_t x, int32_t y, int32_t columnCount, in
   for (int32_t i = 0; i < GetDefinedNameCount(); ++i) {
     CT_definedName* name = GetDefinedName(i);
     if (!name) continue;
-    name->m_formula.ShiftAreas(sheetId, x, y, columnCount, rowCount, columnDelta, rowDelta, 1, 0);
+    name->m_formula->ShiftAreas(sheetId, x, y, columnCount, rowCount, columnDelta, rowDelta, 1, 0);
     name->SetModify();
   }
   return 1;

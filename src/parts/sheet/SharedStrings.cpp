@@ -2,8 +2,6 @@
 // compact item form, the text index and the document writer.
 #include "parts/sheet/SharedStrings.h"
 
-#include "drawing/Text.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -13,6 +11,7 @@
 #include "framework/ElementReading.h"
 #include "framework/TextUtil.h"
 #include "package/XlsxZip.h"
+#include "parts/sheet/RichTextRun.h"
 #include "parts/sheet/StreamRead.h"
 
 namespace Tabulo {
@@ -134,7 +133,7 @@ int32_t CT_si::GetElementData(const CXlsxNode* node) {
     } else if (name == "rPh") {
       m_arrRuns.push_back(AddTypedChild(&child, std::make_unique<CT_rPh>(&child, this)));
     } else if (name == "r") {
-      CT_r* run = AddTypedChild(&child, std::make_unique<CT_r>(&child, this));
+      CT_RElt* run = AddTypedChild(&child, std::make_unique<CT_RElt>(&child, this));
       run->SetText({});
       m_arrRuns.push_back(run);
     } else {
@@ -156,7 +155,7 @@ int32_t CT_si::ReadText(COrvXml& reader) {
     } else if (name == "rPh") {
       m_arrRuns.push_back(AddTypedChild(nullptr, std::make_unique<CT_rPh>(reader, this)));
     } else if (name == "r") {
-      CT_r* run = AddTypedChild(nullptr, std::make_unique<CT_r>(reader, this));
+      CT_RElt* run = AddTypedChild(nullptr, std::make_unique<CT_RElt>(reader, this));
       m_arrRuns.push_back(run);
     } else {
       AddChildFromText(*this, reader);
@@ -186,6 +185,23 @@ void CT_si::MakeCompact() {
   RemoveChildSlot(m_pPhoneticPr);
   m_pT = nullptr;
   m_pPhoneticPr = nullptr;
+  SetChildrenPending(true);
+}
+
+void CT_si::MakePendingChildren() {
+  if (m_nCompact == kElements) return;
+  auto t = std::make_unique<CT_t>();
+  t->SetParent(this, "t");
+  if (m_nCompact == kCompactPreserve) t->AddAttribute("xml:space", "preserve");
+  t->SetText(std::move(m_strCompact));
+  auto phonetic = std::make_unique<CT_phoneticPr>();
+  phonetic->SetParent(this, "phoneticPr");
+  phonetic->BindAttribute("fontId", IntToText(m_nCompactFontId), phonetic->m_strFontId);
+  m_nCompact = kElements;
+  m_strCompact.clear();
+  m_nCompactFontId = 0;
+  m_pT = AddTypedChild(nullptr, std::move(t));
+  m_pPhoneticPr = AddTypedChild(nullptr, std::move(phonetic));
 }
 
 std::optional<std::string> CT_si::GetItemText() const {
@@ -235,11 +251,13 @@ int32_t CT_si::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
   return target->AppendChild(ph) == kDomOk ? 1 : 0;
 }
 
-int32_t CT_si::GetCompactSharedString(std::string_view* text, int32_t* fontId) const {
-  if (m_nCompact == kElements) return 0;
-  if (text) *text = m_strCompact;
-  if (fontId) *fontId = m_nCompactFontId;
-  return m_nCompact;
+void CT_si::AppendPendingChildren(std::string& out) const {
+  if (m_nCompact == kElements) return;
+  out += m_nCompact == kCompactPreserve ? "<t xml:space=\"preserve\">" : "<t>";
+  AppendXmlText(out, m_strCompact);
+  out += "</t><phoneticPr fontId=\"";
+  out += IntToText(m_nCompactFontId);
+  out += "\"/>";
 }
 
 std::optional<std::string_view> CXlsxSstAppendRecord::GetPositionText(size_t position) const {

@@ -1,7 +1,8 @@
-// The shared strings part ("sst"): its items (CT_si) with their text
-// (CT_t, drawing/Text.h, with the runs), phonetic runs (CT_rPh) and phonetic
-// properties (CT_phoneticPr), and the text index (CS_sst) through which the
-// book finds the position of a text and adds new texts.
+// The shared strings part ("sst"): its items (CT_si) with their text (CT_t,
+// drawing/Text.h) and rich-text runs (CT_RElt, parts/sheet/RichTextRun.h),
+// phonetic runs (CT_rPh) and phonetic properties (CT_phoneticPr), and the
+// text index (CS_sst) through which the book finds the position of a text
+// and adds new texts.
 //
 // Items are the main children of the root in document order: position i is
 // item i. A text added through the index exists only as an index entry
@@ -9,7 +10,8 @@
 //
 // The text reader keeps the most common item, a text plus phonetic
 // properties that carry only a font id, in compact form (no element
-// objects); the writers give it back its elements.
+// objects): its two children are pending, made when anything asks for the
+// item's child slots; the writers write them from the fields.
 #pragma once
 
 #include <cstdint>
@@ -73,8 +75,8 @@ class CT_si : public CXlsxBase {
   int32_t ReadText(COrvXml& reader);
   // Writes a compact item in its element form; other items generically.
   int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
-  // The compact form for the text writer: its flag, text and font id.
-  int32_t GetCompactSharedString(std::string_view* text, int32_t* fontId) const override;
+  // A compact item's t and phoneticPr as the text writer writes them.
+  void AppendPendingChildren(std::string& out) const override;
 
   // The text the book answers for the item: the compact text, else the
   // text of t when it has some, else the texts of the runs named "r"
@@ -91,6 +93,10 @@ class CT_si : public CXlsxBase {
   uint8_t m_nCompact = kElements;
   std::string m_strCompact;
   int32_t m_nCompactFontId = 0;
+
+ protected:
+  // Gives a compact item its t and phoneticPr elements back.
+  void MakePendingChildren() override;
 
  private:
   void MakeCompact();

@@ -3,15 +3,20 @@
 #include "parts/sheet/SheetData.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "framework/ElementReading.h"
 #include "framework/CellAddress.h"
+#include "framework/Cells.h"
 #include "framework/TextUtil.h"
-#include "model/Cells.h"
 #include "parts/sheet/StreamRead.h"
 
 namespace Tabulo {
@@ -29,12 +34,55 @@ bool ParseRowRef(std::string_view text, int32_t& row) {
   return true;
 }
 
-// A native integer: at most 8 characters, an optional "-" and digits, in the
-// form the writer gives back ("007" and "+5" keep their "v" element).
-bool ParseNativeValue(std::string_view text, int32_t& value) {
-  if (text.empty() || text.size() >= 9) return false;
-  if (!ParseInt32(text, value)) return false;
-  return IntToText(value) == text;
+// An integer in the form the writer gives back: an optional "-" and at
+// most 18 digits, without a leading zero ("007", "+5" and "-0" are kept as
+// their text).
+bool ParseCanonicalInt(std::string_view text, int64_t& value) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string_view digits = negative ? text.substr(1) : text;
+  if (digits.empty() || digits.size() > 18 || (digits[0] == '0' && (digits.size() > 1 || negative))) return false;
+  int64_t v = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+// A short text of number characters, four bits a character: 0-9, ".",
+// "-", "+", "E", "e"; 15 ends a text shorter than 16 characters.
+constexpr std::string_view kPackedChars = "0123456789.-+Ee";
+constexpr size_t kPackedLength = 16;
+
+bool PackValueText(std::string_view text, uint64_t& packed) {
+  if (text.empty() || text.size() > kPackedLength) return false;
+  uint64_t bits = ~uint64_t{0};
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    uint64_t code;
+    if (c >= '0' && c <= '9') code = static_cast<uint64_t>(c - '0');
+    else if (c == '.') code = 10;
+    else if (c == '-') code = 11;
+    else if (c == '+') code = 12;
+    else if (c == 'E') code = 13;
+    else if (c == 'e') code = 14;
+    else return false;
+    bits &= ~(uint64_t{15} << (4 * i));
+    bits |= code << (4 * i);
+  }
+  packed = bits;
+  return true;
+}
+
+size_t UnpackValueText(uint64_t packed, char* out) {
+  size_t n = 0;
+  for (; n < kPackedLength; ++n) {
+    const unsigned code = static_cast<unsigned>((packed >> (4 * n)) & 15);
+    if (code == 15) break;
+    out[n] = kPackedChars[code];
+  }
+  return n;
 }
 
 }  // namespace
@@ -110,12 +158,16 @@ int32_t CT_f::ReadText(COrvXml& reader) {
 
 int32_t CT_f::SetElementData(const DOMPARAM_t* param, CXlsxElement* target) {
   // Reference changes made since the analysis reach the text first.
+  RefreshBeforeWrite();
+  if (!param) return 1;
+  return CXlsxBase::SetElementData(param, target);
+}
+
+void CT_f::RefreshBeforeWrite() {
   if (HasPendingChange()) {
     FlashString();
     AnalysString();
   }
-  if (!param) return 1;
-  return CXlsxBase::SetElementData(param, target);
 }
 
 void CT_f::ParseSiRef() {
@@ -175,6 +227,16 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
   out += '"';
 }
 
+// An attribute whose value needs no escaping (a reference, digits, a type
+// name), as AppendAttribute writes it.
+void AppendPlainAttribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += value;
+  out += '"';
+}
+
 // Reads a text node the way the generic streamed reader keeps it.
 std::string DecodedText(const std::string& text) {
   return text.find("_x") == std::string::npos ? text : EscapeXString(text, false);
@@ -192,22 +254,159 @@ CT_c::CT_c(COrvXml& reader, CXlsxBase* parent) {
   ReadText(reader);
 }
 
-CT_c::~CT_c() {
-  if (!m_bCompactNumber) std::destroy_at(&m_pTexts);
+CT_c::~CT_c() = default;
+
+namespace {
+
+// Fixed-size blocks carved from slabs aligned to their size, so that the
+// slab of a block is found from its address. Each slab keeps a list of its
+// free blocks and a count of the live ones; slabs with a free block are
+// linked. One lock guards the pool: cells may be made and freed in any
+// thread.
+class CBlockPool {
+ public:
+  explicit CBlockPool(size_t blockSize) : m_nBlock((blockSize + 15) / 16 * 16) {}
+
+  void* Allocate() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    CSlab* slab = m_pOpen;
+    if (!slab) {
+      slab = ::new (MapSlab()) CSlab();
+      Link(slab);
+    }
+    void* block;
+    if (slab->free) {
+      block = slab->free;
+      slab->free = *static_cast<void**>(block);
+    } else {
+      block = reinterpret_cast<unsigned char*>(slab) + kHeaderBytes + slab->carved * m_nBlock;
+      ++slab->carved;
+    }
+    ++slab->live;
+    if (!slab->free && kHeaderBytes + (slab->carved + 1) * m_nBlock > kSlabBytes) Unlink(slab);  // full
+    return block;
+  }
+
+  void Free(void* block) noexcept {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto* slab = reinterpret_cast<CSlab*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
+    const bool wasFull = !slab->linked;
+    *static_cast<void**>(block) = slab->free;
+    slab->free = block;
+    --slab->live;
+    if (wasFull) Link(slab);
+    if (slab->live == 0) {
+      Unlink(slab);
+      ::munmap(slab, kSlabBytes);
+    }
+  }
+
+ private:
+  static constexpr size_t kSlabBytes = size_t{1} << 16;
+  struct CSlab {
+    CSlab* prev = nullptr;
+    CSlab* next = nullptr;
+    void* free = nullptr;  // a freed block, holding the next one
+    size_t carved = 0;     // blocks handed out from the slab's unused end so far
+    size_t live = 0;
+    bool linked = false;
+  };
+  static constexpr size_t kHeaderBytes = (sizeof(CSlab) + 15) / 16 * 16;
+
+  // Slabs are mapped from the system, aligned by mapping twice the size and
+  // giving back the parts around the aligned slab, and unmapped when empty,
+  // so that they leave no gaps in the heap.
+  static void* MapSlab() {
+    void* mapped = ::mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kSlabBytes - 1) & ~(kSlabBytes - 1);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    const uintptr_t end = start + 2 * kSlabBytes;
+    if (end > aligned + kSlabBytes) ::munmap(reinterpret_cast<void*>(aligned + kSlabBytes), end - aligned - kSlabBytes);
+    return reinterpret_cast<void*>(aligned);
+  }
+
+  void Link(CSlab* slab) {
+    slab->prev = nullptr;
+    slab->next = m_pOpen;
+    if (m_pOpen) m_pOpen->prev = slab;
+    m_pOpen = slab;
+    slab->linked = true;
+  }
+  void Unlink(CSlab* slab) {
+    if (!slab->linked) return;
+    if (slab->prev) slab->prev->next = slab->next;
+    else m_pOpen = slab->next;
+    if (slab->next) slab->next->prev = slab->prev;
+    slab->prev = slab->next = nullptr;
+    slab->linked = false;
+  }
+
+  const size_t m_nBlock;
+  std::mutex m_lock;
+  CSlab* m_pOpen = nullptr;  // slabs with a free block
+};
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The pool lives as long as the process: cells of static objects may be
+// freed after every static destructor ran.
+CBlockPool& CellPool() {
+  alignas(CBlockPool) static unsigned char storage[sizeof(CBlockPool)];
+  static CBlockPool* pool = ::new (storage) CBlockPool(sizeof(CT_c));
+  return *pool;
+}
+#endif
+
+}  // namespace
+
+void* CT_c::operator new(std::size_t size) {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (size == sizeof(CT_c)) return CellPool().Allocate();
+#endif
+  return ::operator new(size);
 }
 
-void CT_c::EndCompactNumber() {
-  if (!m_bCompactNumber) return;
-  m_bCompactNumber = 0;
-  std::construct_at(&m_pTexts);
+void CT_c::operator delete(void* cell, std::size_t size) noexcept {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (size == sizeof(CT_c)) {
+    CellPool().Free(cell);
+    return;
+  }
+#endif
+  ::operator delete(cell, size);
 }
 
 CT_row* CT_c::GetRow() const { return dynamic_cast<CT_row*>(GetParent()); }
 
-bool CT_c::GetNativeCellValue(int64_t* value) const {
-  if (!m_bNative) return false;
-  if (value) *value = m_nNative;
-  return true;
+size_t CT_c::CompactValueChars(char* out) const {
+  switch (m_nValueForm) {
+    case kValueInt: {
+      const int64_t value = std::bit_cast<int64_t>(m_nCompact);
+      return static_cast<size_t>(std::to_chars(out, out + kCompactValueCapacity, value).ptr - out);
+    }
+    case kValueDouble: return DoubleToChars(std::bit_cast<double>(m_nCompact), out, kCompactValueCapacity);
+    case kValueText: return UnpackValueText(m_nCompact, out);
+    default: return 0;
+  }
+}
+
+std::optional<int64_t> CT_c::CompactInt() const {
+  if (m_nValueForm != kValueInt) return std::nullopt;
+  return std::bit_cast<int64_t>(m_nCompact);
+}
+
+void CT_c::SetCompactValue(uint8_t form, uint64_t bits) {
+  m_nValueForm = form;
+  m_nCompact = bits;
+  SetChildrenPending(true);
+}
+
+void CT_c::DropCompactValue() {
+  if (m_nValueForm == kValueNone) return;
+  m_nValueForm = kValueNone;
+  m_nCompact = 0;
+  SetChildrenPending(false);
 }
 
 const CT_c::CTexts& CT_c::Texts() const {
@@ -218,9 +417,6 @@ const CT_c::CTexts& CT_c::Texts() const {
 }
 
 CT_c::CTexts& CT_c::EditTexts() {
-  // The word is needed for the block: a compact number becomes its element.
-  if (m_bCompactNumber) MakeChildren();
-  EndCompactNumber();
   if (!m_pTexts) m_pTexts = std::make_unique<CTexts>();
   return *m_pTexts;
 }
@@ -299,8 +495,6 @@ void CT_c::SetPosition(int32_t x, int32_t y) {
 }
 
 void CT_c::MakePendingAttributes() {
-  // A compact value gives up the t text first.
-  MakeChildren();
   CTexts& texts = EditTexts();
   if (m_nHas & kHasR) {
     texts.r = CCells(m_nCol, m_nRow, 3).Text();
@@ -319,63 +513,37 @@ void CT_c::MakePendingAttributes() {
 
 void CT_c::AppendPendingAttributes(std::string& out) const {
   if (!HasPendingAttributes()) return;
-  if (m_nHas & kHasR) AppendAttribute(out, "r", CCells(m_nCol, m_nRow, 3).Text());
+  if (m_nHas & kHasR) AppendPlainAttribute(out, "r", CCells(m_nCol, m_nRow, 3).Text());
   if (m_nHas & kHasS) {
     char digits[16];
     auto end = std::to_chars(digits, digits + sizeof digits, m_nStyle).ptr;
-    AppendAttribute(out, "s", std::string_view(digits, static_cast<size_t>(end - digits)));
+    AppendPlainAttribute(out, "s", std::string_view(digits, static_cast<size_t>(end - digits)));
   }
-  if (m_nHas & kHasT) AppendAttribute(out, "t", kCellTypes[m_nType]);
+  if (m_nHas & kHasT) AppendPlainAttribute(out, "t", kCellTypes[m_nType]);
 }
 
-bool CT_c::GetCompactCellValue(std::string* text) const {
-  if (!HasPendingChildren()) return false;
-  if (m_bCompactNumber) {
-    if (text) *text = DoubleToText(m_dCompact);
-    return true;
-  }
-  if (!m_pTexts) return false;
-  if (text) *text = CompactText();
-  return true;
+void CT_c::AppendPendingChildren(std::string& out) const {
+  if (!HasPendingChildren()) return;
+  char digits[kCompactValueCapacity];
+  out += "<v>";
+  out.append(digits, CompactValueChars(digits));
+  out += "</v>";
 }
 
 bool CT_c::AppendWholeElement(std::string& out) const {
-  // A cell of fields only: attributes pending (or none), no text or main
-  // children, and either a compact value, a native value or nothing, with
-  // no child slots. Anything else goes the general way.
-  // (The slots are counted as they stand: asking for them would make the
-  // element of a compact value.)
+  // A cell of fields only: attributes pending (or none), no text, main
+  // children or child slots, and a compact value or nothing. Anything else
+  // goes the general way. (The slots are counted as they stand: asking for
+  // them would make the element of a compact value.)
   if (GetMainChildCount() != 0) return false;
   if (m_pData && (!m_pData->slots.empty() || !m_pData->text.empty())) return false;
   if (!HasPendingAttributes() && m_pData && !m_pData->attributes.empty()) return false;
-  const size_t start = out.size();
   out += "<c";
   AppendPendingAttributes(out);
-  if (HasPendingChildren() && m_bCompactNumber) {
-    char digits[kDoubleTextCapacity];
-    out += "><v>";
-    out.append(digits, DoubleToChars(m_dCompact, digits, sizeof digits));
-    out += "</v></c>";
-  } else if (HasPendingChildren() && m_pTexts) {
-    // A number's text never needs escaping; anything else is written by
-    // the general path, which escapes it.
-    for (char c : CompactText()) {
-      const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
-                         c == '-' || c == '+';
-      if (!plain) {
-        out.resize(start);
-        return false;
-      }
-    }
-    out += "><v>";
-    out += CompactText();
-    out += "</v></c>";
-  } else if (m_bNative) {
-    char digits[16];
-    auto end = std::to_chars(digits, digits + sizeof digits, m_nNative).ptr;
-    out += "><v>";
-    out.append(digits, static_cast<size_t>(end - digits));
-    out += "</v></c>";
+  if (HasPendingChildren()) {
+    out += '>';
+    AppendPendingChildren(out);
+    out += "</c>";
   } else {
     out += "/>";
   }
@@ -383,51 +551,16 @@ bool CT_c::AppendWholeElement(std::string& out) const {
 }
 
 void CT_c::MakePendingChildren() {
-  std::string text;
-  if (m_bCompactNumber) {
-    text = DoubleToText(m_dCompact);
-    EndCompactNumber();
-  } else if (m_pTexts) {
-    text = std::move(CompactText());
-    CompactText().clear();
-  } else {
-    return;
-  }
+  char digits[kCompactValueCapacity];
+  const size_t length = CompactValueChars(digits);
+  if (length == 0) return;
+  m_nValueForm = kValueNone;
+  m_nCompact = 0;
   auto v = std::make_unique<CT_v>();
   v->SetParent(this, "v");
-  v->SetText(std::move(text));
+  v->SetText(std::string(digits, length));
   CT_v* raw = AddTypedChild(nullptr, std::move(v));
   EditTexts().v = raw;
-}
-
-void CT_c::SetNumberText(std::string text) {
-  if (!text.empty() && CanKeepInFields() && HasPendingAttributes() && !HasPendingChildren() &&
-      GetChildSlotCount() == 0 && !m_bNative) {
-    EditTexts().t = std::move(text);
-    SetChildrenPending(true);
-    return;
-  }
-  CreateV()->SetText(std::move(text));
-}
-
-void CT_c::SetNumberValue(double value) {
-  // A block left empty by an earlier value is given up for the number, but
-  // only while the attributes are pending: made attribute entries are bound
-  // to the block's texts (an empty s or r entry included) and would be left
-  // pointing into freed memory.
-  const bool fieldsOnly = CanKeepInFields() && HasPendingAttributes();
-  if (fieldsOnly && !m_bCompactNumber && m_pTexts && m_pTexts->r.empty() && m_pTexts->s.empty() &&
-      m_pTexts->t.empty() && !m_pTexts->v && !m_pTexts->f)
-    m_pTexts.reset();
-  if (std::isfinite(value) && fieldsOnly && !m_bCompactNumber && !m_pTexts && !HasPendingChildren() &&
-      GetChildSlotCount() == 0 && !m_bNative) {
-    std::destroy_at(&m_pTexts);
-    m_dCompact = value;
-    m_bCompactNumber = 1;
-    SetChildrenPending(true);
-    return;
-  }
-  SetNumberText(DoubleToText(value));
 }
 
 bool CT_c::PositionFromR(std::string_view r) {
@@ -468,32 +601,49 @@ int32_t CT_c::GetElementData(const CXlsxNode* node) {
   return result;
 }
 
-void CT_c::MakeValueElement() {
-  if (!m_bNative) return;
-  auto v = std::make_unique<CT_v>();
-  v->SetParent(this, "v");
-  v->SetText(IntToText(m_nNative));
-  m_bNative = 0;
-  EditTexts().v = AddTypedChild(nullptr, std::move(v));
-}
+namespace {
+
+// The types whose value text may be held in compact form: all those the
+// class knows but inline strings.
+bool CompactType(uint8_t type) { return type != CT_c::kTypeInlineStr && type <= CT_c::kTypeD; }
+
+}  // namespace
 
 void CT_c::ReadValueFromText(COrvXml& reader) {
   bool sawText = false;
-  bool native = false;
-  int32_t value = 0;
+  uint8_t form = kValueNone;
+  uint64_t bits = 0;
   std::string text;
   CT_v* made = nullptr;
   auto make = [&] {
     auto v = std::make_unique<CT_v>();
     v->SetParent(this, "v");
-    v->SetText(native ? IntToText(value) : std::move(text));
+    if (form != kValueNone) {
+      // The compact value read so far becomes the element's text.
+      m_nValueForm = form;
+      m_nCompact = bits;
+      char digits[kCompactValueCapacity];
+      text.assign(digits, CompactValueChars(digits));
+      m_nValueForm = kValueNone;
+      m_nCompact = 0;
+      form = kValueNone;
+    }
+    v->SetText(std::move(text));
     made = EditTexts().v = AddTypedChild(nullptr, std::move(v));
   };
   ForEachChildFromText(reader, [&](const COrvXml::NodeRecord& node) {
     if (!made && !sawText && node.kind == COrvXml::kKindText) {
       sawText = true;
-      native = ParseNativeValue(node.nameText, value);
-      if (!native) text = DecodedText(node.nameText);
+      const std::string& value = node.nameText;
+      int64_t number = 0;
+      if (ParseCanonicalInt(value, number)) {
+        form = kValueInt;
+        bits = std::bit_cast<uint64_t>(number);
+      } else if (PackValueText(value, bits)) {
+        form = kValueText;
+      }
+      else
+        text = DecodedText(value);
       return;
     }
     if (!made) make();
@@ -501,9 +651,8 @@ void CT_c::ReadValueFromText(COrvXml& reader) {
     else AddChildFromText(*made, reader);
   });
   if (made) return;
-  if (native) {
-    m_bNative = 1;
-    m_nNative = value;
+  if (form != kValueNone) {
+    SetCompactValue(form, bits);
     return;
   }
   auto v = std::make_unique<CT_v>();
@@ -564,15 +713,14 @@ int32_t CT_c::ReadText(COrvXml& reader) {
     m_nType = CellTypeCode(texts.t);
   }
 
-  // A plain integer, or a shared-string position, is kept in the cell when
-  // the value element is the only child. Only a number type may be: a "str"
-  // or "inlineStr" cell keeps its text.
-  const bool numberType = m_nType == kTypeNone || m_nType == kTypeN || m_nType == kTypeS;
-  ForEachChildFromText(reader, [this, &reader, numberType](const COrvXml::NodeRecord& node) {
+  // A value element that holds only a number's text is kept in the cell
+  // itself, as the cell's last child.
+  const bool compactType = CompactType(m_nType);
+  ForEachChildFromText(reader, [this, &reader, compactType](const COrvXml::NodeRecord& node) {
     if (node.kind != COrvXml::kKindTag) return;
-    MakeValueElement();  // a value followed by another child is an element
+    MakeChildren();  // a value followed by another child is an element
     if (node.nameText == "v" && !GetV()) {
-      if (numberType && node.tagType == COrvXml::kTagStart && node.attributeCount == 0 && GetChildSlotCount() == 0)
+      if (compactType && node.tagType == COrvXml::kTagStart && node.attributeCount == 0)
         ReadValueFromText(reader);
       else
         EditTexts().v = AddTypedChild(nullptr, std::make_unique<CT_v>(reader, this));
@@ -650,9 +798,20 @@ void CT_row::AppendPendingAttributes(std::string& out) const {
   if (m_nHas & kHasR) {
     char digits[16];
     auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(m_nRow) + 1).ptr;
-    AppendAttribute(out, "r", std::string_view(digits, static_cast<size_t>(end - digits)));
+    AppendPlainAttribute(out, "r", std::string_view(digits, static_cast<size_t>(end - digits)));
   }
   if ((m_nHas & kHasSpans) && m_strSpans && !m_strSpans->empty()) AppendAttribute(out, "spans", *m_strSpans);
+}
+
+void CT_row::RefreshBeforeWrite() {
+  if (m_arrMain.empty()) return;
+  const int32_t first = static_cast<const CT_c*>(m_arrMain.front().get())->m_nCol;
+  const int32_t last = static_cast<const CT_c*>(m_arrMain.back().get())->m_nCol;
+  if (first < 0 || last < 0) return;
+  std::string spans = IntToText(first + 1);
+  spans += ':';
+  spans += IntToText(last + 1);
+  m_strSpans = std::move(spans);
 }
 
 bool CT_row::BindKnown(std::string_view name, std::string_view value) {

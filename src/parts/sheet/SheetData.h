@@ -8,9 +8,9 @@
 // members and carries everything else along unchanged.
 //
 // Each class is read either from a document node or from the part's text
-// through the streaming tokenizer (COrvXml). The text reader keeps a plain
-// integer value, or a shared-string position, in the cell itself (the native
-// value) instead of a "v" element; the writers put the "v" back.
+// through the streaming tokenizer (COrvXml). The text reader keeps a value
+// that is a number's text in the cell itself (the compact value) instead of
+// a "v" element; the writers put the "v" back.
 //
 // Input is untrusted. Rows and cells that arrive out of order or twice are
 // put in order after the read (stable), duplicates merged, so that binary
@@ -19,6 +19,7 @@
 // keyed by their index, so no index read from the file sizes an allocation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,7 +28,6 @@
 
 #include "framework/OrvXml.h"
 #include "framework/XlsxBase.h"
-#include "model/FormulaCtrl.h"
 #include "model/ModelServices.h"
 
 namespace Tabulo {
@@ -62,6 +62,8 @@ class CT_f : public CXlsxBase {
   // Without a write context only refreshes the formula text and answers 1;
   // otherwise the generic writer.
   int32_t SetElementData(const DOMPARAM_t* param, CXlsxElement* target) override;
+  // Brings the formula text up to date from its parsed form.
+  void RefreshBeforeWrite() override;
 
   // Shared index = si (-1 when si is empty) and the range of ref (all -1
   // when si is empty, first column -1 when ref does not parse).
@@ -86,7 +88,7 @@ class CT_f : public CXlsxBase {
   // Marks the references to the sheet changed; 1.
   int32_t MarkSheet(int32_t sheetId);
   // The parsed form, or null before the first analysis.
-  CFormulaCtrl* GetFormulaCtrl() const { return m_pFormula.get(); }
+  CFormulaAnalysis* GetFormulaCtrl() const { return m_pFormula.get(); }
   // The sheet data that holds the formula's cell, or null.
   CT_sheetData* GetSheetData() const;
 
@@ -104,7 +106,7 @@ class CT_f : public CXlsxBase {
   // Registers this formula with the sheet data above when it is a master.
   void RegisterShared();
   CT_sheetData* m_pRegistered = nullptr;  // the sheet data whose map holds this formula
-  std::unique_ptr<CFormulaCtrl> m_pFormula;  // made at the first analysis
+  std::unique_ptr<CFormulaAnalysis> m_pFormula;  // made at the first analysis
 };
 
 // One cell "c".
@@ -114,33 +116,51 @@ class CT_f : public CXlsxBase {
 // index, t a known type), keeps them in its fields only: its attribute
 // entries and their texts are made when something asks for them (the
 // attribute accessors, the document writer, a copy), and the text writer
-// writes it from the fields. A plain integer or shared-string value is kept
-// as the native value, with no "v" element.
+// writes it from the fields.
 //
-// A number written into a cell that keeps its fields is held in compact
-// form: the text its "v" element would hold, with no element. The element
-// is made (as a pending child) when anything asks for the cell's children
-// or its "v"; the text writer writes "<v>text</v>" from the text.
+// A value whose "v" element would hold only a number's text is kept in
+// compact form, with no element: an integer (the value read or written, or
+// a shared-string position), a double written into the cell, or the text
+// as read when it is short and made of number characters only (so that it
+// is written back byte for byte). The compact value stands for the cell's
+// last child: the "v" element is made (as a pending child) when anything
+// asks for the cell's child slots or its "v"; the text writer writes
+// "<v>text</v>" from the value.
 class CT_c : public CXlsxBase {
  public:
   // Type codes: the value of t.
   enum : uint8_t { kTypeNone, kTypeN, kTypeS, kTypeStr, kTypeB, kTypeE, kTypeInlineStr, kTypeD };
+  // Room for the text of any compact value.
+  static constexpr size_t kCompactValueCapacity = 32;
 
   CT_c() = default;
   CT_c(const CXlsxNode* node, CXlsxBase* parent);
   CT_c(COrvXml& reader, CXlsxBase* parent);
   ~CT_c() override;
 
+  // Cells are many and all of one size: they come from blocks of a pool
+  // carved out of large slabs (a slab goes back to the heap when its last
+  // cell is freed), so that a sheet of cells costs no heap bookkeeping per
+  // cell. Sanitizer builds take them from the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* cell, std::size_t size) noexcept;
+
   int32_t GetElementData(const CXlsxNode* node) override;
   int32_t ReadText(COrvXml& reader);
-  bool GetNativeCellValue(int64_t* value) const override;
-  int32_t GetCellColumn() const override { return m_nCol; }
   void AppendPendingAttributes(std::string& out) const override;
-  bool GetCompactCellValue(std::string* text) const override;
+  void AppendPendingChildren(std::string& out) const override;
   bool AppendWholeElement(std::string& out) const override;
 
   // The row that holds the cell, or null.
   CT_row* GetRow() const;
+
+  // The cell holds its value in compact form.
+  bool HasCompactValue() const { return m_nValueForm != kValueNone; }
+  // The text of the compact value written into out, which has room for
+  // kCompactValueCapacity bytes; its length, 0 when there is none.
+  size_t CompactValueChars(char* out) const;
+  // The compact value when it is held as an integer.
+  std::optional<int64_t> CompactInt() const;
 
   // --- cell values (CellValue.cpp) ---------------------------------------
   // Fills the record from the cell; 0 for a null record, else 1.
@@ -152,26 +172,25 @@ class CT_c : public CXlsxBase {
   // shared-string position cannot be had.
   int32_t SetCellValue(const CXlsxCellValue* value);
   // The first step of SetCellValue: for any code but 1, the formula's
-  // shared group handed on, every child deleted, the native value and t
+  // shared group handed on, every child and the compact value deleted, t
   // cleared; the calculation-chain entry added or removed.
   void ClearValue(const CXlsxCellValue* value);
   // A new empty "v" or "f" child, parent this cell, stored as the cell's
   // value or formula child. With slot -1 it goes into a new child slot
   // appended to the cell (marked modified); with the index of an existing
-  // slot it replaces what that slot held. CreateV also clears the native
+  // slot it replaces what that slot held. CreateV also drops the compact
   // value.
   CT_v* CreateV(int32_t slot = -1);
   CT_f* CreateF(int32_t slot = -1);
-  // The cell holds data: a native or compact value, or a "v" child with text.
+  // The cell holds data: a compact value, or a "v" child with text.
   bool HoldsData() const;
-  // Brings the formula text up to date before the text writer writes it.
-  void RefreshBeforeWrite() override;
   // The sheet data that holds the cell, or null.
   CT_sheetData* GetSheetData() const;
 
   // --- block copy (BlockCopy.cpp) ----------------------------------------
   // This (empty) cell becomes a deep copy of the source, with value and
-  // formula children of its own; no parent.
+  // formula children of its own; no parent. A compact value is copied as
+  // it stands (the source's element is not made).
   void CopyFrom(const CT_c* source);
 
   // The texts of r, s and t (empty when absent) and the value and formula
@@ -181,9 +200,9 @@ class CT_c : public CXlsxBase {
   const std::string& GetT() const { return Texts().t; }
   CT_v* GetV() const {
     MakeChildren();
-    return TextsBlock() ? TextsBlock()->v : nullptr;
+    return m_pTexts ? m_pTexts->v : nullptr;
   }
-  CT_f* GetF() const { return TextsBlock() ? TextsBlock()->f : nullptr; }
+  CT_f* GetF() const { return m_pTexts ? m_pTexts->f : nullptr; }
   // The cell has an s that is written (without making pending entries).
   bool HasStyleText() const;
 
@@ -202,8 +221,6 @@ class CT_c : public CXlsxBase {
   int32_t m_nRow = -1;
   int32_t m_nCol = -1;
   int32_t m_nStyle = -1;    // integer of s; -1 when read without s
-  int32_t m_nNative = 0;    // plain integer, or shared-string position when t is "s"
-  uint8_t m_bNative = 0;    // the value is m_nNative (no "v" child)
   uint8_t m_nType = kTypeNone;
 
  protected:
@@ -224,26 +241,17 @@ class CT_c : public CXlsxBase {
   // kKeepFields: a cell made by a write, whose writes keep r, s and t in
   // the fields (a cell read keeps them there only until its first write).
   enum : uint8_t { kHasR = 1, kHasS = 2, kHasT = 4, kKeepFields = 8 };
+  // The forms of the compact value in m_nCompact: none, the bits of an
+  // int64_t, of a double, or a packed text (PackValueText).
+  enum : uint8_t { kValueNone, kValueInt, kValueDouble, kValueText };
 
   const CTexts& Texts() const;
-  // A number's value text: kept in compact form when the cell keeps its
-  // fields and has no children, else in a new "v" element.
-  void SetNumberText(std::string text);
-  // A double value: kept as the number itself when the cell could keep a
-  // compact text and has no text block (a cell made by a write usually has
-  // none), so that the cell needs no further allocation; else as its text.
-  void SetNumberValue(double value);
-  // The text block, or null when there is none or the cell holds a compact
-  // number in its place.
-  CTexts* TextsBlock() const { return m_bCompactNumber ? nullptr : m_pTexts.get(); }
-  // Ends the compact number form: the word holds an empty block pointer again.
-  void EndCompactNumber();
-  // The text of a compact text value. While the cell keeps its attributes in
-  // the fields the t text of the block is not used (t is made from the type
-  // code with the entries), so the compact value lives there; the "v"
-  // element is made before the entries.
-  std::string& CompactText() { return m_pTexts->t; }
-  const std::string& CompactText() const { return m_pTexts->t; }
+  // The text block, or null when there is none.
+  CTexts* TextsBlock() const { return m_pTexts.get(); }
+  // The compact value: it stands for the pending "v" child.
+  void SetCompactValue(uint8_t form, uint64_t bits);
+  // Drops the compact value, if any, without making its element.
+  void DropCompactValue();
   // SetCellValue and ClearValue with the row and sheet data that hold the
   // cell already known (either may be null), as the write path has them.
   int32_t SetCellValueIn(const CXlsxCellValue* value, CT_row* row, CT_sheetData* sheetData);
@@ -266,24 +274,17 @@ class CT_c : public CXlsxBase {
   void ReadChild(const CXlsxNode& node);
   // Position from the r text; false when it is absent or invalid.
   bool PositionFromR(std::string_view r);
-  // Reads a "v" start tag that has no attributes: a native value when it
-  // holds just a plain integer and the cell's type allows one, else a value
-  // element as the generic reader makes it.
+  // Reads a "v" start tag that has no attributes: a compact value when it
+  // holds just a text the compact form keeps and the cell's type allows
+  // one, else a value element as the generic reader makes it.
   void ReadValueFromText(COrvXml& reader);
-  // Turns a native value back into a value element (a child follows it).
-  void MakeValueElement();
 
   uint8_t m_nHas = 0;  // kHasR, kHasS, kHasT of a cell with pending attributes
-  // The compact value is the number m_dCompact (set only together with the
-  // pending children of a compact value).
-  uint8_t m_bCompactNumber = 0;
-  // One word: the text block, or the compact number while
-  // m_bCompactNumber is set. The destructor ends the block's life only in
-  // the first case.
-  union {
-    std::unique_ptr<CTexts> m_pTexts{};
-    double m_dCompact;
-  };
+  uint8_t m_nValueForm = kValueNone;
+  std::unique_ptr<CTexts> m_pTexts;
+  // The compact value's bits: an int64_t, a double or a packed text, as
+  // m_nValueForm tells.
+  uint64_t m_nCompact = 0;
 };
 
 // One row "row". A row read from text whose attributes are only r and
@@ -299,7 +300,9 @@ class CT_row : public CXlsxBase {
   int32_t ReadText(COrvXml& reader);
   // Cells by column.
   int32_t Compare(const CSortArray* entry, const CSortArray* key) const override;
-  std::optional<std::string>* GetSpansMember() override { return &m_strSpans; }
+  // Sets spans to the 1-based columns of the first and last cell before
+  // the text writer writes the row.
+  void RefreshBeforeWrite() override;
 
   CT_sheetData* GetSheetData() const;
   CT_c* GetCellAt(int32_t index) const;  // the cell at position index, or null

@@ -106,7 +106,7 @@ TEST(Colors, NewColourWritesItsAttributesInFixedOrder) {
     SCOPED_TRACE(c.xml);
     CXlsxBase parent;
     parent.SetName("font");
-    CT_color* color = c.name ? parent.AddColor(&c.key, c.name) : parent.AddColor(&c.key);
+    CT_color* color = c.name ? AddColor(parent, &c.key, c.name) : AddColor(parent, &c.key);
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->GetParent(), &parent);
     EXPECT_TRUE(parent.IsModified());
@@ -128,7 +128,7 @@ TEST(Colors, HugeTintPrintsInFull) {
   auto read = ReadStyleElement<CT_color>(R"(<color tint="1e300"/>)");
   ASSERT_EQ(read->GetColorKey().tint, 1e300);
   CXlsxBase parent;
-  CT_color* color = parent.AddColor(&read->GetColorKey());
+  CT_color* color = AddColor(parent, &read->GetColorKey());
   ASSERT_TRUE(color->GetTint().has_value());
   const std::string& text = *color->GetTint();
   EXPECT_EQ(text.size(), 301u + 1u + 17u);
@@ -139,7 +139,7 @@ TEST(Colors, HugeTintPrintsInFull) {
 
 TEST(Colors, AddColorWithoutKeyAddsNothing) {
   CXlsxBase parent;
-  EXPECT_EQ(parent.AddColor(nullptr, "color"), nullptr);
+  EXPECT_EQ(AddColor(parent, nullptr, "color"), nullptr);
   EXPECT_EQ(parent.GetChildSlotCount(), 0);
   EXPECT_FALSE(parent.IsModified());
 }

@@ -34,7 +34,7 @@ struct NamesFixture {
     if (CT_definedNames* list = part.root->m_pDefinedNames) {
       for (int32_t i = 0; i < list->GetDefinedNameCount(); ++i) {
         CT_definedName* name = list->GetDefinedName(i);
-        name->m_formula.AnalysString(name->GetText(), nullptr, &sheets.book);
+        name->m_formula->AnalysString(name->GetText(), nullptr, &sheets.book);
       }
     }
   }
@@ -178,7 +178,7 @@ TEST(DefinedNames, SaveBringsMovedAndDeletedReferencesUpToDate) {
   // Rows 1 and 2 of Sheet1 deleted (a block of two rows from row 0): B's
   // single cell goes, Print_Area shrinks.
   for (int32_t i = 0; i < f.Names().GetDefinedNameCount(); ++i) {
-    f.Names().GetDefinedName(i)->m_formula.ShiftAreas(1, 0, 0, 0, 2, 0, 0, 1, 0);
+    f.Names().GetDefinedName(i)->m_formula->ShiftAreas(1, 0, 0, 0, 2, 0, 0, 1, 0);
     f.Names().GetDefinedName(i)->SetModify();
   }
   const std::string saved = f.Saved();

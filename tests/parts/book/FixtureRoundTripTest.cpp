@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/XmlDomPugi.h"
 #include "parts/book/ContentTypes.h"
 #include "parts/book/CustomProperties.h"
 #include "parts/book/Relationships.h"
@@ -23,7 +24,7 @@ using TabuloTest::TypedPart;
 std::string RootLocalName(const std::string& xml) {
   CXmlDocument doc;
   if (doc.Parse(xml) != 0) return std::string();
-  std::string name = doc.DocumentElement().name();
+  std::string name = ToPugi(doc.DocumentElement()).name();
   size_t colon = name.find(':');
   return colon == std::string::npos ? name : name.substr(colon + 1);
 }
@@ -33,7 +34,7 @@ std::string RootLocalName(const std::string& xml) {
 std::string DefaultsFirst(const std::string& xml) {
   CXmlDocument doc;
   if (doc.Parse(xml) != 0) return xml;
-  pugi::xml_node root = doc.DocumentElement();
+  pugi::xml_node root = ToPugi(doc.DocumentElement());
   std::vector<pugi::xml_node> overrides;
   for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
     if (n.type() == pugi::node_element && std::string_view(n.name()) == "Override") overrides.push_back(n);
@@ -67,7 +68,7 @@ std::string RewriteWorkbook(const std::string& xml, std::string* namesDifference
     std::vector<std::string> before;
     for (int32_t i = 0; i < names->GetDefinedNameCount(); ++i) {
       CT_definedName* name = names->GetDefinedName(i);
-      name->m_formula.AnalysString(name->GetText(), nullptr, &sheets.book);
+      name->m_formula->AnalysString(name->GetText(), nullptr, &sheets.book);
       before.push_back(name->GetText());
     }
     // Every reference re-pointed to its (unchanged) sheet: the texts are

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/XmlDomPugi.h"
 #include "parts/book/BookPartsSupport.h"
 #include "parts/book/Relationships.h"
 #include "support/XmlCanon.h"
@@ -116,7 +117,7 @@ TEST(Relationships, UnmodifiedPartIsNotRewritten) {
   TypedPart<CT_Relationships> part;
   ASSERT_TRUE(part.Load(Rels(Rel("rId1"))));
   // Change the document behind the tree's back: an unmodified root leaves it.
-  part.doc.DocumentElement().first_child().append_attribute("marker") = "1";
+  ToPugi(part.doc.DocumentElement()).first_child().append_attribute("marker") = "1";
   std::string written = part.Write();
   EXPECT_NE(written.find("marker"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/XmlDomPugi.h"
 #include "parts/book/Borders.h"
 #include "parts/book/Colors.h"
 #include "parts/book/Fills.h"
@@ -76,7 +77,7 @@ class StyleChecker {
   template <class T>
   std::unique_ptr<T> Read(pugi::xml_node node) {
     CXlsxNode n;
-    n.SetNode(node, 0);
+    n.SetNode(FromPugi(node), 0);
     auto element = std::make_unique<T>(&n, nullptr);
     // Written back, the element is as it was read.
     std::string written = WriteStyleElement(*element, m_strict, m_shell.empty);
@@ -92,7 +93,7 @@ class StyleChecker {
     Tabulo::CXmlDocument doc;
     if (doc.Parse(m_shell.open + written + m_shell.close) != 0) return nullptr;
     CXlsxNode n;
-    n.SetNode(doc.DocumentElement().first_child(), 0);
+    n.SetNode(FromPugi(ToPugi(doc.DocumentElement()).first_child()), 0);
     return std::make_unique<T>(&n, nullptr);
   }
 
@@ -134,7 +135,7 @@ class StyleChecker {
     ++m_tally.colors;
     auto color = Read<CT_color>(node);
     CXlsxBase holder;
-    CT_color* built = holder.AddColor(&color->GetColorKey(), node.name());
+    CT_color* built = AddColor(holder, &color->GetColorKey(), node.name());
     auto again = Reread<CT_color>(*built);
     if (!again || !(again->GetColorKey() == color->GetColorKey())) Fail(node, "rebuilt colour reads differently");
   }
@@ -163,9 +164,9 @@ TEST(StyleFixtures, EveryStyleElementRoundTripsThroughItsKey) {
     }
     ++parts;
     const int32_t strict = doc.NamespaceUri().find("purl.oclc.org") != std::string::npos ? 1 : 0;
-    Shell shell = MakeShell(doc.DocumentElement());
+    Shell shell = MakeShell(ToPugi(doc.DocumentElement()));
     StyleChecker checker(package + " " + entry.name, shell, strict, tally);
-    checker.Walk(doc.DocumentElement());
+    checker.Walk(ToPugi(doc.DocumentElement()));
   }
   EXPECT_EQ(tally.failures, 0);
   // The fixtures hold every kind of element.

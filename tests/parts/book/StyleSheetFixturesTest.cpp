@@ -8,6 +8,7 @@
 
 #include "framework/SchemaEnums.h"
 #include "framework/TextUtil.h"
+#include "framework/XmlDomPugi.h"
 #include "parts/book/StyleSheet.h"
 #include "parts/book/StyleSheetSupport.h"
 #include "support/Fixtures.h"
@@ -30,7 +31,7 @@ std::string ExpectedAfterRewrite(const std::string& xml) {
   const std::string records[][2] = {{"numFmts", "numFmt"}, {"fonts", "font"},       {"fills", "fill"},
                                     {"borders", "border"}, {"cellStyleXfs", "xf"},  {"cellXfs", "xf"},
                                     {"cellStyles", "cellStyle"}, {"tableStyles", "tableStyle"}};
-  for (pugi::xml_node list : doc.DocumentElement().children()) {
+  for (pugi::xml_node list : ToPugi(doc.DocumentElement()).children()) {
     pugi::xml_attribute count = list.attribute("count");
     if (!count || !counting.count(list.name())) continue;
     for (const auto& r : records) {

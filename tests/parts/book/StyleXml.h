@@ -11,6 +11,7 @@
 
 #include "framework/XlsxBase.h"
 #include "framework/XmlDom.h"
+#include "framework/XmlDomPugi.h"
 
 namespace TabuloTest {
 
@@ -24,7 +25,7 @@ std::unique_ptr<T> ReadStyleElement(std::string_view fragment, Tabulo::CXlsxBase
   std::string xml = "<styleSheet xmlns=\"" + std::string(kMainNs) + "\">" + std::string(fragment) + "</styleSheet>";
   EXPECT_EQ(doc.Parse(xml), 0) << fragment;
   Tabulo::CXlsxNode node;
-  node.SetNode(doc.DocumentElement().first_child(), 0);
+  node.SetNode(Tabulo::FromPugi(Tabulo::ToPugi(doc.DocumentElement()).first_child()), 0);
   return std::make_unique<T>(&node, parent);
 }
 
@@ -43,7 +44,7 @@ inline std::string WriteStyleElement(Tabulo::CXlsxBase& element, int32_t strict 
   if (element.SetElementData(&param, &child) != 1) return "<write failed>";
   if (root.AppendChild(child) != Tabulo::kDomOk) return "<append failed>";
   std::ostringstream out;
-  doc.DocumentElement().first_child().print(out, "", pugi::format_raw);
+  Tabulo::ToPugi(doc.DocumentElement()).first_child().print(out, "", pugi::format_raw);
   return out.str();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/SchemaEnums.h"
+#include "framework/XmlDomPugi.h"
 #include "package/XlsxZip.h"
 #include "parts/book/StyleSheet.h"
 #include "support/Fixtures.h"
@@ -20,14 +21,14 @@ void CompleteWorkbook(CXlsxZip& container, int32_t styleIndex) {
       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData/></worksheet>";
   CXmlsEntry* sheet = container.CreateXmlPart("xl/worksheets/sheet1.xml", std::nullopt, sheetXml);
   ASSERT_NE(sheet, nullptr);
-  pugi::xml_node row = sheet->GetDocument()->DocumentElement().child("sheetData").append_child("row");
+  pugi::xml_node row = ToPugi(sheet->GetDocument()->DocumentElement()).child("sheetData").append_child("row");
   row.append_attribute("r") = "1";
   pugi::xml_node cell = row.append_child("c");
   cell.append_attribute("r") = "A1";
   cell.append_attribute("s") = std::to_string(styleIndex).c_str();
   cell.append_child("v").text() = "1.5";
 
-  pugi::xml_node types = container.GetPart("[Content_Types].xml")->GetDocument()->DocumentElement();
+  pugi::xml_node types = ToPugi(container.GetPart("[Content_Types].xml")->GetDocument()->DocumentElement());
   auto add = [&](const char* element, const char* key, const char* value, const char* type) {
     pugi::xml_node n = types.append_child(element);
     n.append_attribute(key) = value;
@@ -41,7 +42,7 @@ void CompleteWorkbook(CXlsxZip& container, int32_t styleIndex) {
   add("Override", "PartName", "/xl/styles.xml", (ml + "styles+xml").c_str());
   add("Override", "PartName", "/xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml");
 
-  pugi::xml_node rels = container.GetPart("xl/_rels/workbook.xml.rels")->GetDocument()->DocumentElement();
+  pugi::xml_node rels = ToPugi(container.GetPart("xl/_rels/workbook.xml.rels")->GetDocument()->DocumentElement());
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   const std::pair<const char*, const char*> targets[] = {
       {"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}, {"theme", "theme/theme1.xml"}};
@@ -52,7 +53,7 @@ void CompleteWorkbook(CXlsxZip& container, int32_t styleIndex) {
     r.append_attribute("Type") = (rel + type).c_str();
     r.append_attribute("Target") = target;
   }
-  pugi::xml_node s = container.GetPart("xl/workbook.xml")->GetDocument()->DocumentElement().child("sheets").append_child("sheet");
+  pugi::xml_node s = ToPugi(container.GetPart("xl/workbook.xml")->GetDocument()->DocumentElement()).child("sheets").append_child("sheet");
   s.append_attribute("name") = "Sheet1";
   s.append_attribute("sheetId") = "1";
   s.append_attribute("r:id") = "rId1";

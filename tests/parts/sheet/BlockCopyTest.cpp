@@ -163,8 +163,8 @@ TEST(BlockCopy, ColumnRangeCopy) {
 namespace Tabulo {
 namespace {
 
-// A native shared-string cell (as the text reader keeps it) copies its
-// index and t, with no "v".
+// A compact shared-string cell copies its index and t, with no "v" made in
+// the copy or the source.
 TEST(BlockCopy, NativeSharedStringCellCopiesItsIndex) {
   TestBook book;
   TabuloTest::TestWorksheet ws(&book);
@@ -174,11 +174,11 @@ TEST(BlockCopy, NativeSharedStringCellCopiesItsIndex) {
   ASSERT_EQ(ws.sheetData->WriteValue(0, 0, &text), 1);
   CT_c copy;
   copy.CopyFrom(ws.sheetData->SelectCell(0, 0));
-  EXPECT_EQ(copy.m_bNative, 1);
-  EXPECT_EQ(copy.m_nNative, 0);
+  EXPECT_EQ(copy.CompactInt(), 0);
   EXPECT_EQ(copy.GetT(), "s");
-  EXPECT_EQ(copy.GetV(), nullptr);
+  EXPECT_TRUE(copy.ChildSlotsAsTheyStand().empty());
   EXPECT_EQ(Attrs(copy), "r=A1 t=s ");
+  EXPECT_TRUE(ws.sheetData->SelectCell(0, 0)->ChildSlotsAsTheyStand().empty()) << "the source's element is not made";
 }
 
 }  // namespace

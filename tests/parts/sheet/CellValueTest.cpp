@@ -65,8 +65,14 @@ std::string Shape(const CT_c& c) {
     if (a.member.IsBound() && a.CurrentValue().empty()) continue;
     out += a.strName + "=" + std::string(a.CurrentValue()) + " ";
   }
-  for (int32_t i = 0; i < c.GetChildSlotCount(); ++i) out += "<" + c.GetSlotElement(i)->GetName() + ":" + c.GetSlotElement(i)->GetText() + ">";
-  if (c.m_bNative) out += "#" + IntToText(c.m_nNative);
+  // The slots as they stand, and a compact value as the "v" it stands for
+  // (so that reading the shape makes nothing).
+  for (const auto& slot : c.ChildSlotsAsTheyStand()) {
+    const CXlsxBase* e = slot->GetBoundElement() ? slot->GetBoundElement() : slot.get();
+    out += "<" + e->GetName() + ":" + e->GetText() + ">";
+  }
+  char compact[CT_c::kCompactValueCapacity];
+  if (c.HasCompactValue()) out += "<v:" + std::string(compact, c.CompactValueChars(compact)) + ">";
   return out;
 }
 
@@ -153,8 +159,8 @@ TEST(CellValueWrite, CellsReadFromTextKeepFieldsAndEntriesInStep) {
   } cases[] = {
       {"<c r=\"B1\" s=\"3\" t=\"s\"><v>0</v></c>", Number(5), "r=B1 s=3 <v:5>",
        "<c r=\"B1\" s=\"3\"><v>5</v></c>"},
-      {"<c r=\"B1\" s=\"3\"><v>4</v></c>", styled, "r=B1 s=6 t=s #1", "<c r=\"B1\" s=\"6\" t=\"s\"><v>1</v></c>"},
-      {"<c r=\"B1\"><v>4</v></c>", styleOnly, "r=B1 s=2 #4", "<c r=\"B1\" s=\"2\"><v>4</v></c>"},
+      {"<c r=\"B1\" s=\"3\"><v>4</v></c>", styled, "r=B1 s=6 t=s <v:1>", "<c r=\"B1\" s=\"6\" t=\"s\"><v>1</v></c>"},
+      {"<c r=\"B1\"><v>4</v></c>", styleOnly, "r=B1 s=2 <v:4>", "<c r=\"B1\" s=\"2\"><v>4</v></c>"},
       {"<c r=\"B1\" t=\"n\"><v>4</v></c>", Value(kCellValueClear), "r=B1 ", "<c r=\"B1\"/>"},
   };
   for (const auto& k : cases) {
@@ -237,16 +243,16 @@ TEST(CellValueWrite, EveryTypeCodeIsStoredAndReadBack) {
     const char* text;
     double d;
   } cases[] = {
-      {Text(""), "r=A1 t=s #0", 8, "", -1.0},
-      {Text("  two  spaces "), "r=A1 t=s #1", 8, "  two  spaces ", -1.0},
-      {Text("tab\tline\nbell\x07"), "r=A1 t=s #2", 8, "tab\tline\nbell\x07", -1.0},
-      {Text("astral \xF0\x9F\x98\x80"), "r=A1 t=s #3", 8, "astral \xF0\x9F\x98\x80", -1.0},
-      {Text("  two  spaces "), "r=A1 t=s #1", 8, "  two  spaces ", -1.0},
+      {Text(""), "r=A1 t=s <v:0>", 8, "", -1.0},
+      {Text("  two  spaces "), "r=A1 t=s <v:1>", 8, "  two  spaces ", -1.0},
+      {Text("tab\tline\nbell\x07"), "r=A1 t=s <v:2>", 8, "tab\tline\nbell\x07", -1.0},
+      {Text("astral \xF0\x9F\x98\x80"), "r=A1 t=s <v:3>", 8, "astral \xF0\x9F\x98\x80", -1.0},
+      {Text("  two  spaces "), "r=A1 t=s <v:1>", 8, "  two  spaces ", -1.0},
       {Number(1e20), "r=A1 <v:1e+20>", 7, "", 1e20},
       {Number(0.001), "r=A1 <v:0.001>", 7, "", 0.001},
       {Number(123456789), "r=A1 <v:123456789>", 5, "", -1.0},
       {Number(-123456789), "r=A1 <v:-123456789>", 7, "", -123456789.0},
-      {i32, "r=A1 #-7", 5, "", -1.0},
+      {i32, "r=A1 <v:-7>", 5, "", -1.0},
       {i64, "r=A1 <v:3000000000>", 7, "", 3e9},
       {date, "r=A1 t=d <v:2024-02-29T12:00:00>", 12, "2024-02-29T12:00:00", -1.0},
       {Formula("SUM(B1:B2)", 3), "r=A1 <f:SUM(B1:B2)><v:3>", 7, "SUM(B1:B2)", 3.0},
@@ -331,8 +337,8 @@ TEST(CellValueWrite, StyleRules) {
       {"column style", nullptr, 2, nullptr, Number(1), -1, "r=C1 s=7 <v:1>"},
       {"no default", nullptr, 0, nullptr, Number(1), -1, "r=A1 <v:1>"},
       {"given style wins", "3", 2, nullptr, Number(1), 9, "r=C1 s=9 <v:1>"},
-      {"style-only write keeps the value", nullptr, 0, "2", Text("keep"), 5, "r=A1 s=5 t=s #0"},
-      {"style removed, value kept", nullptr, 0, "2", Text("keep"), -1, "r=A1 t=s #0"},
+      {"style-only write keeps the value", nullptr, 0, "2", Text("keep"), 5, "r=A1 s=5 t=s <v:0>"},
+      {"style removed, value kept", nullptr, 0, "2", Text("keep"), -1, "r=A1 t=s <v:0>"},
       {"clear keeps the style", nullptr, 0, "4", Number(8), -2, "r=A1 s=4 "},
   };
   for (const auto& k : cases) {
@@ -642,16 +648,17 @@ TEST(CellValueWrite, CompactNumbersMatchTheElementForm) {
     int32_t n = 0;
     CT_c* cell = nullptr;
     compact.sheetData->start(0, 0);
-    while (compact.sheetData->next(nullptr, nullptr, nullptr, &cell)) n += cell->GetCompactCellValue(nullptr) ? 1 : 0;
+    while (compact.sheetData->next(nullptr, nullptr, nullptr, &cell)) n += cell->HasCompactValue() ? 1 : 0;
     return n;
   };
-  // Every cell whose last write was a number: A1..E1, C2, D2, A3.
-  ASSERT_EQ(compactCells(), 8);
+  // Every cell whose last write was a number or a string: A1..E1, A2, C2,
+  // D2, A3.
+  ASSERT_EQ(compactCells(), 9);
   for (const auto& w : writes) {
     SCOPED_TRACE(testing::Message() << w.x << "," << w.y);
     const CT_c* a = compact.sheetData->SelectCell(w.x, w.y);
     const CT_c* b = element.sheetData->SelectCell(w.x, w.y);
-    EXPECT_FALSE(b->GetCompactCellValue(nullptr));
+    EXPECT_FALSE(b->HasCompactValue());
     EXPECT_EQ(a->HoldsData(), b->HoldsData());
     CXlsxCellValue va;
     CXlsxCellValue vb;
@@ -676,9 +683,10 @@ TEST(CellValueWrite, CompactNumbersMatchTheElementForm) {
   const std::string compactText = TabuloTest::WriteText(compact, compactOut);
   EXPECT_NE(compactText.find("<c r=\"B1\"><v>1e+20</v></c>"), std::string::npos) << compactText;
   EXPECT_EQ(compactText, TabuloTest::WriteText(element, elementOut));
-  EXPECT_EQ(compactCells(), 8);  // neither reading nor the text writer made an element
+  EXPECT_EQ(compactCells(), 9);  // neither reading nor the text writer made an element
 
-  // A copy, and a generic walk over the children, see the element.
+  // A copy keeps the compact value, and its shape is the element's; the
+  // source's element is not made.
   for (const auto& w : writes) {
     SCOPED_TRACE(testing::Message() << w.x << "," << w.y);
     CT_c copyA;
@@ -687,6 +695,14 @@ TEST(CellValueWrite, CompactNumbersMatchTheElementForm) {
     copyB.CopyFrom(element.sheetData->SelectCell(w.x, w.y));
     EXPECT_EQ(Shape(copyA), Shape(copyB));
     EXPECT_EQ(Shape(*compact.sheetData->SelectCell(w.x, w.y)), Shape(*element.sheetData->SelectCell(w.x, w.y)));
+  }
+  EXPECT_EQ(compactCells(), 9);
+  // A generic walk over the children sees the element.
+  for (const auto& w : writes) {
+    const CT_c* a = compact.sheetData->SelectCell(w.x, w.y);
+    const CT_c* b = element.sheetData->SelectCell(w.x, w.y);
+    ASSERT_EQ(a->GetChildSlotCount(), b->GetChildSlotCount());
+    for (int32_t i = 0; i < a->GetChildSlotCount(); ++i) EXPECT_EQ(a->GetSlotElement(i)->GetText(), b->GetSlotElement(i)->GetText());
   }
   EXPECT_EQ(compactCells(), 0);
 
@@ -749,8 +765,8 @@ TEST(CellValueWrite, CompactNumbersSurviveMovesAndCopies) {
     }
   }
   // The cells not copied were moved in compact form.
-  EXPECT_TRUE(compact.sheetData->SelectCell(0, 0)->GetCompactCellValue(nullptr));
-  EXPECT_TRUE(compact.sheetData->SelectCell(4, 0)->GetCompactCellValue(nullptr));
+  EXPECT_TRUE(compact.sheetData->SelectCell(0, 0)->HasCompactValue());
+  EXPECT_TRUE(compact.sheetData->SelectCell(4, 0)->HasCompactValue());
   compact.SetModify();
   element.SetModify();
   COrvXml compactOut;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Cells.h"
+#include "framework/Cells.h"
 #include "parts/book/BookPartsSupport.h"
 #include "parts/book/DefinedNames.h"
 #include "parts/book/Workbook.h"
@@ -292,7 +292,7 @@ TEST(RowColumnEdit, DefinedNamesFollow) {
   CT_definedNames* list = part.root->m_pDefinedNames;
   ASSERT_NE(list, nullptr);
   for (int32_t i = 0; i < list->GetDefinedNameCount(); ++i)
-    list->GetDefinedName(i)->m_formula.AnalysString(list->GetDefinedName(i)->GetText(), nullptr, &names.book);
+    list->GetDefinedName(i)->m_formula->AnalysString(list->GetDefinedName(i)->GetText(), nullptr, &names.book);
   ON_CALL(names.book, GetDefinedNames()).WillByDefault(testing::Return(list));
 
   Sheet sheet(kRows, kMore);

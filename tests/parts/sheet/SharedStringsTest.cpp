@@ -7,8 +7,8 @@
 
 #include "package/XlsxZip.h"
 #include "parts/sheet/SharedStrings.h"
+#include "parts/sheet/RichTextRun.h"
 #include "SheetTestUtil.h"
-#include "drawing/Text.h"
 
 namespace Tabulo {
 namespace {
@@ -32,6 +32,9 @@ TEST(SharedStrings, CompactItemsFromText) {
       {"<si><t>abc</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain, "abc", 1},
       {"<si><t xml:space=\"preserve\"> abc</t><phoneticPr fontId=\"4\"/></si>", CT_si::kCompactPreserve, " abc", 4},
       {"<si><t>a&amp;_x0001_</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain, "a&\x01", 1},
+      // A literal escape before a CR, a non-character.
+      {"<si><t>_x005F_x0041_x000D__xFFFE_</t><phoneticPr fontId=\"1\"/></si>", CT_si::kCompactPlain,
+       "_x0041\r\xEF\xBF\xBE", 1},
       {"<si><t>abc</t></si>", CT_si::kElements, "", 0},  // one child slot
       {"<si><t>abc</t><phoneticPr fontId=\"1\" type=\"noConversion\"/></si>", CT_si::kElements, "", 0},
       {"<si><t>abc</t><phoneticPr fontId=\"1\"/><x/></si>", CT_si::kElements, "", 0},
@@ -47,10 +50,23 @@ TEST(SharedStrings, CompactItemsFromText) {
     if (c.compact != CT_si::kElements) {
       EXPECT_EQ(item->m_strCompact, c.text) << c.item;
       EXPECT_EQ(item->m_nCompactFontId, c.fontId) << c.item;
-      EXPECT_EQ(item->GetChildSlotCount(), 0);
+      EXPECT_TRUE(item->ChildSlotsAsTheyStand().empty()) << c.item;
     }
-    // Either form is written back as read (references in their one form).
+    // Either form is written back as read (references in their one form),
+    // the compact one without making its elements.
     std::string expected = std::string(c.item);
+    EXPECT_NE(TabuloTest::WriteText(part).find(expected), std::string::npos) << c.item;
+    EXPECT_EQ(item->m_nCompact, c.compact) << c.item;
+    // Asked for its children, a compact item makes them, written alike.
+    const int32_t slots = item->GetChildSlotCount();
+    EXPECT_GE(slots, 1) << c.item;
+    EXPECT_EQ(item->m_nCompact, CT_si::kElements) << c.item;
+    if (c.compact != CT_si::kElements) {
+      ASSERT_EQ(slots, 2) << c.item;
+      ASSERT_NE(item->m_pT, nullptr);
+      EXPECT_EQ(item->m_pT->GetText(), c.text) << c.item;
+      EXPECT_EQ(item->GetItemText(), c.text) << c.item;
+    }
     EXPECT_NE(TabuloTest::WriteText(part).find(expected), std::string::npos) << c.item;
   }
 }
@@ -170,11 +186,12 @@ TEST(SharedStrings, DocumentReaderKeepsRunsInOrder) {
 }
 
 // Rich-text runs are typed runs with typed run properties through both
-// readers, and write back as they were read.
+// readers (the properties' children and the text's attributes as read), and
+// write back as they were read.
 TEST(SharedStrings, RichRunsAreTypedThroughBothReaders) {
   const std::string item =
-      "<si><r><rPr><b/><sz val=\"11\"/><rFont val=\"Body\"/></rPr><t>bold</t></r>"
-      "<r><t xml:space=\"preserve\"> plain</t></r></si>";
+      "<si><r><rPr><b/><sz val=\"11\"/><color theme=\"1\"/><rFont val=\"Body\"/><family val=\"2\"/></rPr>"
+      "<t>bold</t></r><r><t xml:space=\"preserve\"> plain</t></r></si>";
   for (bool fromText : {false, true}) {
     SCOPED_TRACE(fromText ? "text" : "document");
     ReadPart part;
@@ -182,15 +199,19 @@ TEST(SharedStrings, RichRunsAreTypedThroughBothReaders) {
     CT_si* si = part.sst->GetItem(0);
     ASSERT_NE(si, nullptr);
     ASSERT_EQ(si->m_arrRuns.size(), 2u);
-    auto* first = dynamic_cast<CT_r*>(si->m_arrRuns[0]);
-    auto* second = dynamic_cast<CT_r*>(si->m_arrRuns[1]);
+    auto* first = dynamic_cast<CT_RElt*>(si->m_arrRuns[0]);
+    auto* second = dynamic_cast<CT_RElt*>(si->m_arrRuns[1]);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(first->m_pRPr, nullptr);
-    EXPECT_EQ(first->m_pRPr->GetChildSlotCount(), 3);
+    EXPECT_EQ(first->m_pRPr->GetChildSlotCount(), 5);
+    EXPECT_EQ(first->m_pRPr->GetSlotElement(3)->GetName(), "rFont");
     ASSERT_NE(first->m_pT, nullptr);
     EXPECT_EQ(first->m_pT->GetText(), "bold");
     EXPECT_EQ(second->m_pRPr, nullptr);
+    ASSERT_NE(second->m_pT, nullptr);
+    ASSERT_NE(second->m_pT->FindAttribute("xml:space"), nullptr);
+    EXPECT_FALSE(second->m_pT->FindAttribute("xml:space")->member.IsBound());
     EXPECT_EQ(si->GetItemText(), "bold plain");
     part.root->SetModify();
     EXPECT_NE(WriteText(part).find(item), std::string::npos) << WriteText(part);

@@ -30,43 +30,56 @@ struct TextSheet {
   std::string text() { return Body(TabuloTest::WriteText(part)); }
 };
 
-TEST(SheetDataText, NativeValueOnlyForNumbersAndStringPositions) {
+TEST(SheetDataText, CompactValueForNumberTexts) {
+  enum Form { kElement, kInt, kText };
   struct Case {
     const char* cell;
-    bool native;
-    int32_t value;
+    Form form;
+    const char* value;  // the text the value element holds
+    size_t slots;       // slots made while the value is compact
   } cases[] = {
-      {"<c r=\"A1\"><v>42</v></c>", true, 42},
-      {"<c r=\"A1\" t=\"n\"><v>-17</v></c>", true, -17},
-      {"<c r=\"A1\" t=\"s\"><v>7</v></c>", true, 7},
-      {"<c r=\"A1\"><v>12345678</v></c>", true, 12345678},
-      {"<c r=\"A1\"><v>123456789</v></c>", false, 0},  // nine characters
-      {"<c r=\"A1\"><v>3.5</v></c>", false, 0},
-      {"<c r=\"A1\"><v>1E+20</v></c>", false, 0},
-      {"<c r=\"A1\"><v>007</v></c>", false, 0},  // would not come back as written
-      {"<c r=\"A1\"><v>+5</v></c>", false, 0},
-      {"<c r=\"A1\" t=\"str\"><v>007</v></c>", false, 0},
-      {"<c r=\"A1\" t=\"inlineStr\"><v>7</v></c>", false, 0},
-      {"<c r=\"A1\" t=\"b\"><v>1</v></c>", false, 0},
-      {"<c r=\"A1\" t=\"e\"><v>1</v></c>", false, 0},
-      {"<c r=\"A1\"><f>1+1</f><v>2</v></c>", false, 0},  // two child slots
-      {"<c r=\"A1\"><v/></c>", false, 0},
+      {"<c r=\"A1\"><v>42</v></c>", kInt, "42", 0},
+      {"<c r=\"A1\" t=\"n\"><v>-17</v></c>", kInt, "-17", 0},
+      {"<c r=\"A1\" t=\"s\"><v>7</v></c>", kInt, "7", 0},
+      {"<c r=\"A1\"><v>123456789012345678</v></c>", kInt, "123456789012345678", 0},
+      {"<c r=\"A1\"><v>1234567890123456789</v></c>", kElement, "1234567890123456789", 0},  // 19 digits
+      {"<c r=\"A1\"><v>3.5</v></c>", kText, "3.5", 0},
+      {"<c r=\"A1\"><v>1E+20</v></c>", kText, "1E+20", 0},
+      {"<c r=\"A1\"><v>-1.2345678901e-5</v></c>", kText, "-1.2345678901e-5", 0},  // sixteen characters
+      {"<c r=\"A1\"><v>0.10000000000000001</v></c>", kElement, "0.10000000000000001", 0},
+      {"<c r=\"A1\"><v>007</v></c>", kText, "007", 0},  // kept as written
+      {"<c r=\"A1\"><v>+5</v></c>", kText, "+5", 0},
+      {"<c r=\"A1\"><v>-0</v></c>", kText, "-0", 0},
+      {"<c r=\"A1\" t=\"str\"><v>007</v></c>", kText, "007", 0},
+      {"<c r=\"A1\" t=\"str\"><v>text</v></c>", kElement, "text", 0},
+      {"<c r=\"A1\" t=\"inlineStr\"><v>7</v></c>", kElement, "7", 0},
+      {"<c r=\"A1\" t=\"b\"><v>1</v></c>", kInt, "1", 0},
+      {"<c r=\"A1\" t=\"d\"><v>2024-01-31</v></c>", kText, "2024-01-31", 0},
+      {"<c r=\"A1\" t=\"x\"><v>1</v></c>", kElement, "1", 0},  // a type the class does not know
+      {"<c r=\"A1\"><f>1+1</f><v>2</v></c>", kInt, "2", 1},   // after the formula
+      {"<c r=\"A1\"><v>2</v><f>1+1</f></c>", kElement, "2", 0},  // a child after it: elements
+      {"<c r=\"A1\"><v a=\"1\">2</v></c>", kElement, "2", 0},
+      {"<c r=\"A1\"><v/></c>", kElement, "", 0},
   };
   for (const Case& c : cases) {
     TextSheet sheet(std::string("<row r=\"1\">") + c.cell + "</row>");
     CT_c* cell = sheet.cell(0, 0);
     ASSERT_NE(cell, nullptr) << c.cell;
-    EXPECT_EQ(cell->m_bNative != 0, c.native) << c.cell;
-    if (c.native) {
-      EXPECT_EQ(cell->m_nNative, c.value) << c.cell;
-      EXPECT_EQ(cell->GetChildSlotCount(), 0) << c.cell;
-      EXPECT_EQ(cell->GetV(), nullptr) << c.cell;
-    } else if (std::string(c.cell).find("<v>") != std::string::npos) {
-      ASSERT_NE(cell->GetV(), nullptr) << c.cell;
-    }
+    const std::string written = sheet.text();
     // Whatever the form, the text comes back as it was.
-    EXPECT_NE(sheet.text().find(std::string("<row r=\"1\">") + c.cell), std::string::npos)
-        << c.cell << "\n" << sheet.text();
+    EXPECT_NE(written.find(std::string("<row r=\"1\">") + c.cell), std::string::npos) << c.cell << "\n" << written;
+    EXPECT_EQ(cell->HasCompactValue(), c.form != kElement) << c.cell;
+    EXPECT_EQ(cell->CompactInt().has_value(), c.form == kInt) << c.cell;
+    if (c.form != kElement) {
+      EXPECT_EQ(cell->ChildSlotsAsTheyStand().size(), c.slots) << c.cell;
+      char text[CT_c::kCompactValueCapacity];
+      EXPECT_EQ(std::string(text, cell->CompactValueChars(text)), c.value) << c.cell;
+    }
+    // Asked for, the element is made with the same text, and written alike.
+    ASSERT_NE(cell->GetV(), nullptr) << c.cell;
+    EXPECT_EQ(cell->GetV()->GetText(), c.value) << c.cell;
+    EXPECT_FALSE(cell->HasCompactValue()) << c.cell;
+    EXPECT_EQ(sheet.text(), written) << c.cell;
   }
 }
 

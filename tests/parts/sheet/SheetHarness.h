@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "framework/XlsxBase.h"
 #include "framework/XmlDom.h"
+#include "framework/XmlDomPugi.h"
 #include "parts/sheet/PageSettings.h"
 #include "parts/sheet/SheetSettings.h"
 
@@ -101,7 +100,7 @@ class SheetHarness {
 
   // After Save: the written child as raw XML, or "" when it is not there.
   std::string ChildXml(std::string_view name) const {
-    pugi::xml_node child = m_doc.DocumentElement().child(std::string(name).c_str());
+    pugi::xml_node child = ToPugi(m_doc.DocumentElement()).child(std::string(name).c_str());
     if (!child) return std::string();
     std::ostringstream out;
     child.print(out, "", pugi::format_raw);

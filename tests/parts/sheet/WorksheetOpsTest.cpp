@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/XmlDomPugi.h"
 #include "package/PartTemplates.h"
 #include "parts/sheet/Worksheet.h"
 
@@ -35,7 +36,7 @@ struct Sheet {
   // The document written back, parsed again; its root element.
   pugi::xml_node Written(CXmlDocument& out) {
     if (ws->SetElementData(&param, nullptr) != 1 || out.Parse(doc.Serialize()) != 0) return {};
-    return out.DocumentElement();
+    return ToPugi(out.DocumentElement());
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include "framework/DirectTextWriter.h"
 #include "framework/TempFile.h"
+#include "framework/XmlDomPugi.h"
 #include "package/PartTemplates.h"
 #include "package/XlsxZip.h"
 #include "parts/sheet/Worksheet.h"
@@ -307,9 +308,9 @@ TEST(Worksheet, NewChildrenFollowTheSchemaOrder) {
       CXmlDocument out;
       ASSERT_EQ(out.Parse(written), 0);
       std::vector<std::string> names;
-      for (pugi::xml_node n : out.DocumentElement().children()) names.push_back(n.name());
+      for (pugi::xml_node n : ToPugi(out.DocumentElement()).children()) names.push_back(n.name());
       EXPECT_EQ(names, c.expected) << c.children;
-      pugi::xml_node root = out.DocumentElement();
+      pugi::xml_node root = ToPugi(out.DocumentElement());
       EXPECT_STREQ(root.child("rowBreaks").attribute("count").value(), "1");
       EXPECT_STREQ(root.child("rowBreaks").attribute("manualBreakCount").value(), "1");
       EXPECT_STREQ(root.child("mergeCells").attribute("count").value(), "1");

@@ -1,4 +1,4 @@
-#include "model/Cells.h"
+#include "framework/Cells.h"
 
 #include "framework/CellAddress.h"
 
