@@ -174,8 +174,22 @@ int32_t CT_borders::SearchBorderNo(const CBorderKey* key) {
 
 CT_cellXfs::CT_cellXfs(const CXlsxNode* node, CXlsxBase* parent) : CXlsxKeyedList("xf", true) {
   SetParent(parent);
+  // Set before the records are read: they key a missing xfId by it.
+  if (node && node->Name() == "cellStyleXfs") m_nStyleList = 1;
   GetElementData(node);
-  if (GetName() == "cellStyleXfs") m_nStyleList = 1;
+}
+
+std::unique_ptr<CXlsxBase> CT_cellXfs::MakeRecord(const CXlsxNode* node) {
+  auto xf = std::make_unique<CT_xf>(node, this);
+  // A cell style format without xfId keys as one this list adds (-1), so
+  // that a request finds the same record whether it was added in this
+  // session or read back from a saved file.
+  if (m_nStyleList && !xf->GetXfId()) {
+    CXFKey key = xf->GetXfKey();
+    key.xfId = -1;
+    xf->SetXfKey(key);
+  }
+  return xf;
 }
 
 const std::string& CT_cellXfs::DefaultVertical() {
@@ -201,12 +215,15 @@ int32_t CT_cellXfs::SearchXfNo(CXFKey* key) {
     if (!vertical.empty()) key->alignment.vertical = ST_VerticalAlignment::GetIndex(vertical);
   }
   if (CT_xf* found = FindRecord(*key)) return found->GetPosition();
-  // The cell-style list keys the records it adds with xfId -1 (written
-  // without xfId), whatever the request's xfId: an equal request finds the
-  // record the first one added.
+  // The record the request would add is keyed as it reads back: the
+  // cell-style list writes it without xfId (-1), whatever the request's
+  // xfId, and keys so the records it reads without xfId; "cellXfs" writes a
+  // negative xfId as 0. A request whose xfId differs then finds the record it
+  // would add, whether the same request added it or it came from a file.
   CXFKey written = *key;
   if (m_nStyleList) written.xfId = -1;
-  if (m_nStyleList && key->xfId != -1) {
+  else if (written.xfId < 0) written.xfId = 0;
+  if (written.xfId != key->xfId) {
     if (CT_xf* found = FindRecord(written)) return found->GetPosition();
   }
   return AddRecord([&](CT_xf& record) {

@@ -201,7 +201,9 @@ class CT_borders : public CXlsxKeyedList<CT_border, CBorderKey, &CT_border::GetB
   CT_border* GetBorder(int32_t position) const { return GetRecord(position); }
 };
 
-// "cellXfs" and "cellStyleXfs", ordered by CXFKey::Compare.
+// "cellXfs" and "cellStyleXfs", ordered by CXFKey::Compare. In
+// "cellStyleXfs" a record without xfId keys as xfId -1, whether read from the
+// file or added by the find-or-add; in "cellXfs" as the schema's default 0.
 class CT_cellXfs : public CXlsxKeyedList<CT_xf, CXFKey, &CT_xf::GetXfKey, &CT_xf::SetXfKey> {
  public:
   CT_cellXfs(const CXlsxNode* node, CXlsxBase* parent);
@@ -214,11 +216,16 @@ class CT_cellXfs : public CXlsxKeyedList<CT_xf, CXFKey, &CT_xf::GetXfKey, &CT_xf
   // The whole key takes part, xfId included, so a record read from the file
   // is found by its own key. In "cellStyleXfs" a new record is keyed and
   // written without xfId (xfId -1), and a request whose xfId differs also
-  // finds a record keyed so: an equal request gets the record the first one
-  // added. -1 without a key.
+  // finds a record without xfId: an equal request gets the record the first
+  // one added, also after a save and a reload. In "cellXfs" a negative xfId
+  // is written as 0, which a record without xfId reads as, and is found so.
+  // -1 without a key.
   int32_t SearchXfNo(CXFKey* key);
   CT_xf* GetXf(int32_t position) const { return GetRecord(position); }
   int32_t GetStyleList() const { return m_nStyleList; }
+
+ protected:
+  std::unique_ptr<CXlsxBase> MakeRecord(const CXlsxNode* node) override;
 
  private:
   const std::string& DefaultVertical();

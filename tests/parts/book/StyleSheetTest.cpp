@@ -428,6 +428,56 @@ TEST(StyleSheet, CellStyleFormatsAreFoundByTheirWholeKey) {
   EXPECT_EQ(xfs.GetRecordCount(), 3);
 }
 
+// Cell style formats are written without xfId. A request answers the same
+// record before and after a save and a reload, and also finds the record
+// without xfId that the file had (as Excel writes them).
+TEST(StyleSheet, CellStyleFormatRequestsFindTheSameRecordAfterAReload) {
+  for (int32_t xfId : {3, 0, -1}) {
+    SCOPED_TRACE(xfId);
+    StylePart fresh;
+    ASSERT_TRUE(fresh.Load(StyleSheetXml(
+        R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)")));
+    const CXFKey request{.fontId = 1, .xfId = xfId};
+    CXFKey k = request;
+    ASSERT_EQ(fresh.root->GetCellStyleXfs()->SearchXfNo(&k), 1);
+    k = request;
+    EXPECT_EQ(fresh.root->GetCellStyleXfs()->SearchXfNo(&k), 1);
+
+    StylePart reloaded;
+    ASSERT_TRUE(reloaded.Load(fresh.Write()));
+    CT_cellXfs& xfs = *reloaded.root->GetCellStyleXfs();
+    ASSERT_EQ(xfs.GetRecordCount(), 2);
+    k = request;
+    EXPECT_EQ(xfs.SearchXfNo(&k), 1);
+    CXFKey fromFile{.xfId = xfId};
+    EXPECT_EQ(xfs.SearchXfNo(&fromFile), 0);
+    EXPECT_EQ(xfs.GetRecordCount(), 2);
+  }
+}
+
+// A cell format written without xfId reads back as xfId 0: a request with a
+// negative xfId finds such a record, the one it added included, also after a
+// save and a reload.
+TEST(StyleSheet, CellFormatRequestWithoutXfIdFindsTheSameRecordAfterAReload) {
+  StylePart fresh;
+  ASSERT_TRUE(fresh.Load(StyleSheetXml(R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellXfs>)")));
+  const CXFKey request{.fontId = 1, .xfId = -1};
+  CXFKey k = request;
+  ASSERT_EQ(fresh.root->GetCellXfs()->SearchXfNo(&k), 1);
+  k = request;
+  EXPECT_EQ(fresh.root->GetCellXfs()->SearchXfNo(&k), 1);
+
+  StylePart reloaded;
+  ASSERT_TRUE(reloaded.Load(fresh.Write()));
+  CT_cellXfs& xfs = *reloaded.root->GetCellXfs();
+  ASSERT_EQ(xfs.GetRecordCount(), 2);
+  k = request;
+  EXPECT_EQ(xfs.SearchXfNo(&k), 1);
+  CXFKey fromFile{.xfId = -1};
+  EXPECT_EQ(xfs.SearchXfNo(&fromFile), 0);
+  EXPECT_EQ(xfs.GetRecordCount(), 2);
+}
+
 TEST(StyleSheet, ComparisonsUseTheKeyKeptWithTheRecord) {
   StylePart part;
   ASSERT_TRUE(part.Load(StyleSheetXml(R"(<cellXfs><xf fontId="1"/><xf fontId="2"/></cellXfs>)")));
