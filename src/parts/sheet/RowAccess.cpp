@@ -62,9 +62,13 @@ CT_c* CT_row::CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::u
   cell->SetPosition(x, m_nRow);
   if (insert) return InsertCellIn(std::move(cell), sheetData);
   // A copied formula is analysed again now that it knows its worksheet; its
-  // chain entry waits until the cell is placed.
+  // chain entry waits until the cell is placed. Then the cell lets go of
+  // the row: it belongs to no sheet until InsertCell places it (and
+  // analyses it again), so that its writes reach no sheet and it may
+  // outlive this row.
   CT_c* raw = cell.get();
   if (CT_f* f = raw->GetF()) f->AnalysString();
+  raw->SetParentInterned(nullptr, kCellName);
   *detached = std::move(cell);
   SetModify();
   return raw;

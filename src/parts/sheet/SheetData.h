@@ -317,8 +317,10 @@ class CT_row : public CXlsxBase {
   // A new cell of column x in this row, copied from the source when given,
   // inserted at its sorted place when insert is non-zero (InsertCell; a
   // cell already at column x is replaced). Else the caller owns it: it is
-  // handed back through `detached`, when given, and gets no chain entry
-  // until it is placed with InsertCell.
+  // handed back through `detached`, when given, with no parent (a copied
+  // formula is analysed against this row's sheet first), so that what is
+  // done to it reaches no sheet and it gets no chain entry until it is
+  // placed with InsertCell.
   CT_c* CreateCell(int32_t x, const CT_c* source, int32_t insert,
                    std::unique_ptr<CT_c>* detached = nullptr);
   // Places a cell the caller owns (one CreateCell handed back) at its
