@@ -113,6 +113,7 @@ int32_t CT_row::DeleteCell(int32_t x) {
 }
 
 int32_t CT_row::WriteValue(int32_t x, const CXlsxCellValue* value) {
+  if (x < 0 || x > kSheetLastColumn) return 0;
   CT_sheetData* sheetData = GetSheetData();
   int32_t sharedIndex = -1;
   if (!CT_c::AcceptsValue(value, sheetData, sharedIndex)) return 0;
@@ -202,7 +203,9 @@ int32_t CT_sheetData::DeleteRow(int32_t y) {
 }
 
 int32_t CT_sheetData::WriteValue(int32_t x, int32_t y, const CXlsxCellValue* value) {
-  // A record the cell would refuse makes no row or cell.
+  // A position outside the sheet or a record the cell would refuse makes
+  // no row or cell and adds no shared string.
+  if (x < 0 || x > kSheetLastColumn || y < 0 || y > kSheetLastRow) return 0;
   int32_t sharedIndex = -1;
   if (!CT_c::AcceptsValue(value, this, sharedIndex)) return 0;
   CT_row* row = GetRow(y, 1);

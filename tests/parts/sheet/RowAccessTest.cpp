@@ -370,6 +370,34 @@ TEST(RowAccess, DetachedCellOutlivesItsRow) {
   EXPECT_EQ(Refs(sd), "[2: C2]");
 }
 
+// A write to a position outside the sheet answers 0 and changes nothing:
+// no row, no cell, no shared string, for the sheet data's and the row's
+// WriteValue alike.
+TEST(RowAccess, WriteOutsideTheSheetChangesNothing) {
+  CXlsxCellValue number = Num(7);
+  CXlsxCellValue text;
+  text.m_nType = kCellValueString;
+  text.m_strValue = "orphan";
+  const std::pair<int32_t, int32_t> outside[] = {{-1, 2}, {16384, 2}, {0, -1}, {0, 1048576}};
+  for (const CXlsxCellValue* value : {&number, &text}) {
+    for (auto [x, y] : outside) {
+      TestBook book;
+      TestWorksheet ws(&book);
+      CT_sheetData& sd = *ws.sheetData;
+      EXPECT_EQ(sd.WriteValue(x, y, value), 0) << x << "," << y;
+      EXPECT_EQ(sd.GetRowCount(), 0) << x << "," << y;
+      EXPECT_EQ(sd.SelectCell(x, y), nullptr);
+      if (y >= 0 && y <= 1048575) {
+        CT_row* row = sd.GetRow(y, 1);
+        EXPECT_EQ(row->WriteValue(x, value), 0) << x;
+        EXPECT_EQ(row->GetCellCount(), 0) << x;
+      }
+      EXPECT_EQ(book.GetSharedStringCount(), 0) << x << "," << y;
+      EXPECT_EQ(book.sharedStringsCreated, 0) << x << "," << y;
+    }
+  }
+}
+
 TEST(RowAccess, DeletedFormulaCellsLeaveTheChain) {
   TestBook book;
   TestWorksheet ws(&book);
