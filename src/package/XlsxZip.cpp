@@ -12,13 +12,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <unordered_set>
 
 #include "framework/TextUtil.h"
+#include "framework/XmlDomPugi.h"
 #include "package/CompoundFile.h"
 #include "package/DocumentCrypt.h"
 #include "package/PartTemplates.h"
@@ -36,8 +39,11 @@ constexpr uLong kFlagEncrypted = 0x1;
 constexpr size_t kMaxEntryName = 0xFFFF;
 // Bytes handed to minizip per write call (its lengths are unsigned).
 constexpr size_t kIoChunk = size_t(1) << 26;
-// Bytes inflated per read call; the caps are checked after each.
+// Bytes read per call, and inflated per step; the caps are checked after
+// each.
 constexpr size_t kReadChunk = size_t(1) << 20;
+// Bytes handed to zlib per inflate call (its lengths are unsigned).
+constexpr size_t kInflateInput = size_t(1) << 30;
 // The most that is reserved for an entry before its bytes arrive.
 constexpr size_t kFirstReserve = size_t(1) << 20;
 // A full buffer grows to this many times the bytes it holds (a few copies
@@ -105,14 +111,22 @@ bool ExceedsRatio(uint64_t inflated, uint64_t compressed, uint64_t ratio) {
   return (inflated - 1) / ratio >= compressed;
 }
 
-// The caps that one announced entry breaks, checked before it is inflated.
-// total is the sum of the sizes announced before it and grows by its own.
-XlsxZipResult CheckAnnouncedSizes(const unz_file_info64& info, const ZipSizeLimits& limits, uint64_t& total) {
+// The caps that one announced entry breaks, checked before it is read.
+// total is the sum of the inflated sizes announced before it and grows by
+// its own; kept likewise sums the compressed sizes, which are what the
+// container keeps of the entry.
+XlsxZipResult CheckAnnouncedSizes(const unz_file_info64& info, const ZipSizeLimits& limits, uint64_t& total,
+                                  uint64_t& kept) {
   const uint64_t size = info.uncompressed_size;
+  const uint64_t compressed = info.compressed_size;
   if (size > limits.maxEntryBytes || size > SIZE_MAX) return XlsxZipResult::EntryTooLarge;
-  if (ExceedsRatio(size, info.compressed_size, limits.maxCompressionRatio)) return XlsxZipResult::EntryTooCompressed;
+  if (ExceedsRatio(size, compressed, limits.maxCompressionRatio)) return XlsxZipResult::EntryTooCompressed;
   if (size > limits.maxTotalBytes || total > limits.maxTotalBytes - size) return XlsxZipResult::PackageTooLarge;
+  if (compressed > limits.maxEntryBytes || compressed > SIZE_MAX) return XlsxZipResult::EntryTooLarge;
+  if (compressed > limits.maxTotalBytes || kept > limits.maxTotalBytes - compressed)
+    return XlsxZipResult::PackageTooLarge;
   total += size;
+  kept += compressed;
   return XlsxZipResult::Ok;
 }
 
@@ -126,8 +140,8 @@ void GrowBuffer(std::string& buffer, size_t capacity) {
   buffer.swap(grown);
 }
 
-// The open entry of an archive, closed on every path; Close reports whether
-// the entry ended with a matching CRC.
+// The open entry of an archive, read raw (its compressed bytes as they
+// are), closed on every path.
 class CurrentEntry {
  public:
   explicit CurrentEntry(unzFile archive) : m_archive(archive) {}
@@ -136,7 +150,10 @@ class CurrentEntry {
   }
   CurrentEntry(const CurrentEntry&) = delete;
   CurrentEntry& operator=(const CurrentEntry&) = delete;
-  bool Open() { return m_open = unzOpenCurrentFile(m_archive) == UNZ_OK; }
+  bool OpenRaw() {
+    int method = 0, level = 0;
+    return m_open = unzOpenCurrentFile2(m_archive, &method, &level, 1) == UNZ_OK;
+  }
   bool Close() {
     m_open = false;
     return unzCloseCurrentFile(m_archive) == UNZ_OK;
@@ -147,20 +164,15 @@ class CurrentEntry {
   bool m_open = false;
 };
 
-// Reads the current entry of the archive: exactly the announced size, and
-// the entry must end there with a matching CRC. minizip never inflates past
-// the size the header announces, so an entry holding more bytes than
-// announced fails the CRC check; one holding fewer fails the count. The
-// buffer grows as bytes arrive (the announced size only bounds its
-// growth), and after every step the inflated bytes are held against the caps: of the
-// entry, of its ratio to the compressed size, and of the package so far
-// (total, which counts the bytes inflated from earlier entries).
-XlsxZipResult UnzipToMemory(unzFile archive, const unz_file_info64& info, const ZipSizeLimits& limits,
-                            uint64_t& total, std::string& buffer) {
+// Reads the compressed bytes of the current entry: exactly the announced
+// compressed size. The buffer grows as bytes arrive (the announced size,
+// already held against the caps, only bounds its growth, and is its
+// capacity at the end).
+XlsxZipResult ReadRawEntry(unzFile archive, const unz_file_info64& info, std::string& buffer) {
   CurrentEntry entry(archive);
-  if (!entry.Open()) return XlsxZipResult::EntryUnreadable;
+  if (!entry.OpenRaw()) return XlsxZipResult::EntryUnreadable;
   // The caller has checked that the announced size fits in memory.
-  const size_t size = static_cast<size_t>(info.uncompressed_size);
+  const size_t size = static_cast<size_t>(info.compressed_size);
   buffer = std::string();
   GrowBuffer(buffer, std::min(size, kFirstReserve));
   while (buffer.size() < size) {
@@ -171,14 +183,83 @@ XlsxZipResult UnzipToMemory(unzFile archive, const unz_file_info64& info, const 
     const int got = unzReadCurrentFile(archive, buffer.data() + done, static_cast<unsigned>(want));
     if (got <= 0) return XlsxZipResult::EntryUnreadable;
     buffer.resize(done + static_cast<size_t>(got));
-    total += static_cast<uint64_t>(got);
-    if (buffer.size() > limits.maxEntryBytes) return XlsxZipResult::EntryTooLarge;
-    if (ExceedsRatio(buffer.size(), info.compressed_size, limits.maxCompressionRatio))
-      return XlsxZipResult::EntryTooCompressed;
-    if (total > limits.maxTotalBytes) return XlsxZipResult::PackageTooLarge;
   }
-  // Closing checks the CRC once every byte was read.
   return entry.Close() ? XlsxZipResult::Ok : XlsxZipResult::EntryUnreadable;
+}
+
+// Ends an inflate stream on every path.
+struct InflateEnder {
+  z_stream* stream;
+  ~InflateEnder() { inflateEnd(stream); }
+};
+
+// Hands the content held by an entry's compressed bytes to sink in pieces:
+// the bytes themselves for a stored entry, else what inflating them gives.
+// As minizip reads an entry, the content is the first `size` bytes, which
+// must all come and carry the CRC; clean tells whether the bytes hold
+// exactly that (a stored entry of that size, a deflate stream that ends
+// with its last byte and its content). sink(data, count) answers Ok to go
+// on, or the result that ends the walk. Without checkCrc the CRC is not
+// computed: for bytes that were checked at load and kept unchanged.
+template <class Sink>
+XlsxZipResult UnpackStored(std::string_view raw, uint32_t method, uint64_t size, uint32_t crc, bool checkCrc,
+                           bool& clean, Sink&& sink) {
+  uLong sum = crc32(0, nullptr, 0);
+  clean = false;
+  if (method == kMethodStored) {
+    if (raw.size() < size) return XlsxZipResult::EntryUnreadable;
+    const std::string_view content = raw.substr(0, static_cast<size_t>(size));
+    for (size_t done = 0; done < content.size();) {
+      const size_t n = std::min(content.size() - done, kReadChunk);
+      if (checkCrc) sum = crc32_z(sum, reinterpret_cast<const Bytef*>(content.data() + done), n);
+      const XlsxZipResult step = sink(content.data() + done, n);
+      if (step != XlsxZipResult::Ok) return step;
+      done += n;
+    }
+    if (checkCrc && sum != crc) return XlsxZipResult::EntryUnreadable;
+    clean = raw.size() == size;
+    return XlsxZipResult::Ok;
+  }
+  z_stream z{};
+  const int init = inflateInit2(&z, -MAX_WBITS);
+  if (init != Z_OK) return init == Z_MEM_ERROR ? XlsxZipResult::OutOfMemory : XlsxZipResult::EntryUnreadable;
+  InflateEnder ender{&z};
+  std::string out(std::min<uint64_t>(kReadChunk, std::max<uint64_t>(size, 1)), '\0');
+  size_t fed = 0;
+  uint64_t produced = 0;
+  bool ended = false;
+  while (!ended) {
+    if (z.avail_in == 0 && fed < raw.size()) {
+      const size_t n = std::min(raw.size() - fed, kInflateInput);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data() + fed));
+      z.avail_in = static_cast<uInt>(n);
+      fed += n;
+    }
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_NO_FLUSH);
+    if (rc == Z_MEM_ERROR) return XlsxZipResult::OutOfMemory;
+    const size_t got = out.size() - z.avail_out;
+    // What came past the announced size is not the entry's (minizip stops
+    // there too).
+    const size_t take = static_cast<size_t>(std::min<uint64_t>(got, size - produced));
+    if (take > 0) {
+      if (checkCrc) sum = crc32_z(sum, reinterpret_cast<const Bytef*>(out.data()), take);
+      produced += take;
+      const XlsxZipResult step = sink(out.data(), take);
+      if (step != XlsxZipResult::Ok) return step;
+    }
+    if (take < got) break;
+    if (rc == Z_STREAM_END) {
+      ended = true;
+    } else if (rc != Z_OK || (got == 0 && z.avail_in == 0 && fed == raw.size())) {
+      // Damaged, or the bytes ran out: the entry ends here.
+      break;
+    }
+  }
+  if (produced != size || (checkCrc && sum != crc)) return XlsxZipResult::EntryUnreadable;
+  clean = ended && z.avail_in == 0 && fed == raw.size();
+  return XlsxZipResult::Ok;
 }
 
 // Starts one entry: deflate at level 1 unless the method is 0 (stored), no
@@ -195,18 +276,53 @@ bool OpenEntry(zipFile archive, uint32_t method, const std::string& name, const 
                                  Z_DEFAULT_STRATEGY, nullptr, 0, 0, flagBase, zip64) == ZIP_OK;
 }
 
+// Writes bytes into the open entry in pieces minizip's lengths can carry.
+bool WriteInEntry(zipFile archive, std::string_view bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const size_t n = std::min(bytes.size() - done, kIoChunk);
+    if (zipWriteInFileInZip(archive, bytes.data() + done, static_cast<unsigned>(n)) != ZIP_OK) return false;
+    done += n;
+  }
+  return true;
+}
+
+// The deflate level whose header flags (bits 1 and 2) the entry carries:
+// minizip sets the flags from the level it is given.
+int LevelOfFlags(uint32_t flag) {
+  switch (flag & 6) {
+    case 2: return 9;  // maximum
+    case 4: return 2;  // fast
+    case 6: return 1;  // super fast
+    default: return Z_DEFAULT_COMPRESSION;
+  }
+}
+
+// One entry holding compressed bytes copied as they are, with the content's
+// size and CRC, dated like every written entry; the compression flags of
+// the original entry are kept.
+bool ZipRaw(zipFile archive, const std::string& name, std::string_view raw, uint32_t method, uint32_t flag,
+            uint64_t size, uint32_t crc) {
+  if (!IsUsablePartName(name)) return false;
+  zip_fileinfo info{};
+  const bool deflate = method != 0;
+  const uLong flagBase = IsAscii(name) ? 0 : kFlagUtf8Name;
+  const int zip64 = size >= 0xFFFFFFFFull || raw.size() >= 0xFFFFFFFFull ? 1 : 0;
+  if (zipOpenNewFileInZip4_64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                              deflate ? Z_DEFLATED : 0, deflate ? LevelOfFlags(flag) : 0, 1, -MAX_WBITS,
+                              DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flagBase, zip64) != ZIP_OK)
+    return false;
+  const bool ok = WriteInEntry(archive, raw);
+  const int closed = zipCloseFileInZipRaw64(archive, size, crc);
+  return ok && closed == ZIP_OK;
+}
+
 // One entry holding the bytes, dated 1980-01-00 00:00 (DOS date 0x0020,
 // time 0), the date minizip makes of a zeroed record.
 bool ZipFromMemory(zipFile archive, uint32_t method, const std::string& name, std::string_view bytes) {
   zip_fileinfo info{};
   if (!OpenEntry(archive, method, name, info, bytes.size())) return false;
-  bool ok = true;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    size_t n = bytes.size() - done < kIoChunk ? bytes.size() - done : kIoChunk;
-    ok = zipWriteInFileInZip(archive, bytes.data() + done, static_cast<unsigned>(n)) == ZIP_OK;
-    done += n;
-  }
-  int closed = zipCloseFileInZip(archive);
+  const bool ok = WriteInEntry(archive, bytes);
+  const int closed = zipCloseFileInZip(archive);
   return ok && closed == ZIP_OK;
 }
 
@@ -325,6 +441,239 @@ void CopyZipInfo(const unz_file_info64& info, ZipEntryInfo& z) {
   z.year = info.tmu_date.tm_year;
 }
 
+// True when no byte is a malformed UTF-8 sequence: then the streaming
+// reader keeps a part's text as it is, byte for byte (it replaces malformed
+// sequences by U+FFFD, by the same decoding).
+bool IsValidUtf8(std::string_view text) {
+  size_t pos = 0;
+  const size_t n = text.size();
+  while (pos < n) {
+    while (pos + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      if (word & 0x8080808080808080ULL) break;
+      pos += 8;
+    }
+    if (pos >= n) break;
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const size_t at = pos;
+    if (DecodeUtf8(text, pos) == 0xFFFD && text.compare(at, 3, "\xEF\xBF\xBD") != 0) return false;
+  }
+  return true;
+}
+
+// A 64-bit digest of a document's tree: every node's type, name and value,
+// every attribute's name and value, in document order with the nesting.
+// Each step is a bijection of the state for a given input word, so two
+// trees that differ in one word of the same walk never agree. It also
+// takes the lowest and highest address of the texts: the parser leaves
+// every name and value inside the document's copy of the bytes it parsed,
+// while a node, attribute or text made afterwards gets its texts from
+// elsewhere.
+class TreeDigest {
+ public:
+  uint64_t Value() const { return m_state; }
+  uintptr_t Lowest() const { return m_lowest; }
+  uintptr_t Highest() const { return m_highest; }
+  void Word(uint64_t word) {
+    m_state ^= word;
+    m_state *= 0x9E3779B97F4A7C15ull;
+    m_state ^= m_state >> 29;
+  }
+  void Text(const char* text) {
+    const size_t n = std::strlen(text);
+    Word(n);
+    if (n == 0) return;  // possibly the shared empty text
+    const uintptr_t at = reinterpret_cast<uintptr_t>(text);
+    m_lowest = std::min(m_lowest, at);
+    m_highest = std::max(m_highest, at);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, text + i, 8);
+      Word(word);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, text + i, n - i);
+    Word(tail);
+  }
+
+ private:
+  uint64_t m_state = 0x243F6A8885A308D3ull;
+  uintptr_t m_lowest = UINTPTR_MAX;
+  uintptr_t m_highest = 0;
+};
+
+TreeDigest DocumentDigest(CXmlDocument& document) {
+  TreeDigest digest;
+  const pugi::xml_node top = PugiDocument(document);
+  for (pugi::xml_node node = top.first_child(); node;) {
+    digest.Word(static_cast<uint64_t>(node.type()));
+    digest.Text(node.name());
+    digest.Text(node.value());
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+      digest.Word(1);
+      digest.Text(a.name());
+      digest.Text(a.value());
+    }
+    digest.Word(2);
+    if (pugi::xml_node child = node.first_child()) {
+      digest.Word(3);
+      node = child;
+      continue;
+    }
+    while (!node.next_sibling()) {
+      node = node.parent();
+      digest.Word(4);
+      if (node == top) return digest;
+    }
+    node = node.next_sibling();
+  }
+  return digest;
+}
+
+std::string_view LocalNameOf(std::string_view name) {
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsNameStart(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+}
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// True for a tag written as the XML grammar has it: "<", a name, then
+// attributes, each after white space, a name, "=" (white space around it
+// allowed) and a value in matching quotes that holds no "<", then optional
+// white space and ">" or "/>"; an end tag "</", a name, optional white
+// space, ">". The document parser refuses no tag of this form.
+bool IsWellFormedTag(std::string_view tag, bool endTag) {
+  const size_t n = tag.size();
+  size_t i = endTag ? 2 : 1;
+  if (n < i + 2 || tag[0] != '<' || (endTag && tag[1] != '/') || !IsNameStart(tag[i])) return false;
+  while (i < n && IsNameChar(tag[i])) ++i;
+  if (endTag) {
+    while (i < n && IsXmlSpace(tag[i])) ++i;
+    return i == n - 1 && tag[i] == '>';
+  }
+  for (;;) {
+    const size_t spaces = i;
+    while (i < n && IsXmlSpace(tag[i])) ++i;
+    if (i >= n) return false;
+    if (tag[i] == '>') return i == n - 1;
+    if (tag[i] == '/') return i == n - 2 && tag[n - 1] == '>';
+    if (i == spaces || !IsNameStart(tag[i])) return false;
+    while (i < n && IsNameChar(tag[i])) ++i;
+    while (i < n && IsXmlSpace(tag[i])) ++i;
+    if (i >= n || tag[i] != '=') return false;
+    ++i;
+    while (i < n && IsXmlSpace(tag[i])) ++i;
+    if (i >= n || (tag[i] != '"' && tag[i] != '\'')) return false;
+    const char quote = tag[i++];
+    while (i < n && tag[i] != quote && tag[i] != '<') ++i;
+    if (i >= n || tag[i] != quote) return false;
+    ++i;
+  }
+}
+
+// True when the XML declaration the reader kept names no encoding, or
+// UTF-8.
+bool DeclaresUtf8(std::string_view declaration) {
+  const size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return true;
+  size_t i = at + 8;
+  while (i < declaration.size() && (IsXmlSpace(declaration[i]) || declaration[i] == '=')) ++i;
+  if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return false;
+  const size_t end = declaration.find(declaration[i], i + 1);
+  if (end == std::string_view::npos) return false;
+  return EqualsIgnoreAsciiCase(declaration.substr(i + 1, end - i - 1), "UTF-8");
+}
+
+// Where a part's text holds the content that its streamed reader reads: in
+// a worksheet ("worksheet" root), the rows of the first "sheetData" tag
+// when it is a child of the root, as the sheet data's streamed reader finds
+// it; in the shared strings part ("sst" root), everything inside the root.
+// Found only when the tokenizer of the streamed readers reads that content
+// through to the end tag of its element, every end tag matching its start
+// tag, every tag well formed (IsWellFormedTag), and no comment, CDATA
+// section or processing instruction among it (a part holding any is
+// parsed whole): then the document parser would read the content too, and
+// the part parses whole exactly when the rest of it does. The reader holds
+// the text.
+struct ContentSpan {
+  size_t start = 0;
+  size_t length = 0;
+};
+std::optional<ContentSpan> FindStreamedContent(COrvXml& reader, bool sharedStrings) {
+  if (!reader.Begin() || !reader.Next(true) || !DeclaresUtf8(reader.Declaration())) return std::nullopt;
+  const std::string_view text = reader.Text();
+  const COrvXml::NodeRecord* node = &reader.Current();
+  if (node->kind != COrvXml::kKindTag || node->tagType != COrvXml::kTagStart || node->depth != 1) return std::nullopt;
+  if (LocalNameOf(node->nameText) != (sharedStrings ? "sst" : "worksheet")) return std::nullopt;
+  if (!sharedStrings) {
+    bool found = false;
+    while (reader.Next(true)) {
+      node = &reader.Current();
+      if (node->kind == COrvXml::kKindTag && node->nameText == "sheetData") {
+        found = true;
+        break;
+      }
+    }
+    if (!found || node->tagType != COrvXml::kTagStart || node->depth != 2) return std::nullopt;
+  }
+  const std::string element = node->nameText;
+  const int depth = node->depth;
+  const size_t start = node->start + node->length;
+  size_t next = start;  // where the next node must begin: nothing is passed over
+  std::vector<std::string> open;
+  while (reader.Next(false)) {
+    node = &reader.Current();
+    if (node->start != next) return std::nullopt;
+    next = node->start + node->length;
+    if (node->kind == COrvXml::kKindText) {
+      if ((node->flags & COrvXml::kFlagMarkup) != 0) return std::nullopt;
+      continue;
+    }
+    if (node->kind != COrvXml::kKindTag) return std::nullopt;
+    const bool endTag = node->tagType == COrvXml::kTagEnd;
+    if (!IsWellFormedTag(text.substr(node->start, node->length), endTag)) return std::nullopt;
+    if (node->tagType == COrvXml::kTagStart) {
+      open.push_back(node->nameText);
+      continue;
+    }
+    if (!endTag) continue;
+    const std::string_view name = std::string_view(node->nameText).substr(1);
+    if (open.empty()) {
+      if (node->depth != depth || name != element) return std::nullopt;
+      return ContentSpan{start, node->start - start};
+    }
+    if (name != open.back()) return std::nullopt;
+    open.pop_back();
+  }
+  return std::nullopt;
+}
+
+// The comment that stands for left-out content: a text no part carries by
+// chance (the caller checks that the rest of the part does not hold it).
+std::string PlaceholderComment() {
+  static thread_local std::mt19937_64 random = [] {
+    uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      seed ^= (static_cast<uint64_t>(device()) << 32) | device();
+    } catch (...) {
+      // The clock alone seeds it.
+    }
+    return std::mt19937_64(seed);
+  }();
+  return "<!--tabulo-streamed-content-" + HexText(random(), 16) + "-->";
+}
+
 }  // namespace
 
 std::string_view XlsxZipResultText(XlsxZipResult result) {
@@ -371,6 +720,155 @@ std::optional<std::string> CXmlsEntry::GetDirectTextFile() const {
   const CXlsTemporaryFile* file = m_xmlReader.GetTemporaryFile();
   if (file == nullptr || file->GetPath().empty() || file->IsOpen()) return std::nullopt;
   return file->GetPath();
+}
+
+CXmlDocument* CXmlsEntry::GetDocument() const {
+  Make();
+  return m_pDocument.get();
+}
+
+DOMPARAM_t& CXmlsEntry::GetDomParam() {
+  Make();
+  return m_domParam;
+}
+
+const DOMPARAM_t& CXmlsEntry::GetDomParam() const {
+  Make();
+  return m_domParam;
+}
+
+COrvXml& CXmlsEntry::GetXmlReader() {
+  if (m_bKeepText) Make();
+  return m_xmlReader;
+}
+
+const COrvXml& CXmlsEntry::GetXmlReader() const {
+  if (m_bKeepText) Make();
+  return m_xmlReader;
+}
+
+bool CXmlsEntry::IsUnparsedXml() const {
+  Make();
+  return m_bUnparsedXml;
+}
+
+size_t CXmlsEntry::GetSize() const {
+  Make();
+  if (m_pDocument) return 0;
+  if (m_pStored) return static_cast<size_t>(m_pStored->size);
+  return m_bytes.size();
+}
+
+const std::string& CXmlsEntry::GetBytes() const {
+  Make();
+  if (m_pDocument || !m_pStored) return m_bytes;
+  // A stored entry holds its content as it is.
+  const StoredBytes& stored = *m_pStored;
+  if (stored.method == kMethodStored && stored.raw.size() == stored.size) return stored.raw;
+  if (!m_bBytesMade) {
+    std::string bytes;
+    if (InflateStored(bytes)) {
+      m_bytes = std::move(bytes);
+      m_bBytesMade = true;
+    }
+  }
+  return m_bytes;
+}
+
+bool CXmlsEntry::InflateStored(std::string& out) const {
+  if (!m_pStored) return false;
+  const StoredBytes& stored = *m_pStored;
+  try {
+    out = std::string();
+    // The size was checked against the caps and against the bytes at load.
+    out.reserve(static_cast<size_t>(stored.size));
+    bool clean = false;
+    const XlsxZipResult result =
+        UnpackStored(stored.raw, stored.method, stored.size, stored.crc, false, clean, [&](const char* data, size_t n) {
+          out.append(data, n);
+          return XlsxZipResult::Ok;
+        });
+    if (result == XlsxZipResult::Ok) return true;
+  } catch (...) {
+    // Out of memory.
+  }
+  out = std::string();
+  return false;
+}
+
+void CXmlsEntry::Make() const {
+  if (m_bMade || !m_bXmlName || !m_pStored) return;
+  try {
+    std::string bytes;
+    if (!InflateStored(bytes)) return;
+    if (MakeFromBytes(bytes)) m_bMade = true;
+  } catch (...) {
+    // Out of memory: nothing is made.
+  }
+  if (!m_bMade) {
+    // Nothing half made stays.
+    m_domParam = DOMPARAM_t();
+    m_pDocument.reset();
+    m_pLeftOut.reset();
+    m_xmlReader.Init();
+    m_bUnparsedXml = false;
+  }
+}
+
+bool CXmlsEntry::MakeFromBytes(std::string& bytes) const {
+  auto document = std::make_unique<CXmlDocument>();
+  std::unique_ptr<LeftOut> leftOut;
+  bool parsed = false;
+  if (m_bKeepText && IsValidUtf8(bytes)) {
+    // The reader keeps the bytes as they are: the document is parsed from
+    // its text, without the content the streamed readers read when the
+    // tokenizer reads it whole.
+    if (!m_xmlReader.SetText(std::move(bytes))) return false;
+    const std::string_view text = m_xmlReader.Text();
+    if (const std::optional<ContentSpan> span = FindStreamedContent(m_xmlReader, m_strFileName == "sharedStrings.xml")) {
+      const std::string_view before = text.substr(0, span->start);
+      const std::string_view after = text.substr(span->start + span->length);
+      leftOut = std::make_unique<LeftOut>();
+      leftOut->start = span->start;
+      leftOut->length = span->length;
+      // The comment must be found in the document's text at its place only.
+      do {
+        leftOut->placeholder = PlaceholderComment();
+      } while (before.find(leftOut->placeholder) != std::string_view::npos ||
+               after.find(leftOut->placeholder) != std::string_view::npos);
+      std::string outline;
+      outline.reserve(before.size() + leftOut->placeholder.size() + after.size());
+      outline.append(before).append(leftOut->placeholder).append(after);
+      parsed = document->Parse(outline) == kDomOk;
+      if (!parsed) leftOut.reset();
+    }
+    if (!parsed) parsed = document->Parse(text) == kDomOk;
+    if (!parsed) m_xmlReader.Init();
+  } else {
+    parsed = document->Parse(bytes) == kDomOk;
+    if (parsed && m_bKeepText && !m_xmlReader.SetText(std::move(bytes))) return false;
+  }
+  if (!parsed) {
+    // Kept as it is, so that saving loses nothing.
+    m_bUnparsedXml = true;
+    return true;
+  }
+  const TreeDigest print = DocumentDigest(*document);
+  m_nFingerprint = print.Value();
+  m_nTextsFrom = print.Lowest();
+  m_nTextsTo = print.Highest();
+  m_pDocument = std::move(document);
+  m_domParam = MakeDomParam(m_pDocument.get());
+  m_pLeftOut = std::move(leftOut);
+  return true;
+}
+
+bool CXmlsEntry::IsDocumentUnchanged() const {
+  if (!m_pDocument || !m_pStored) return false;
+  // The same tree, and no text from outside the parsed bytes: nothing was
+  // written into it (a writer that puts back what was there still counts).
+  const TreeDigest now = DocumentDigest(*m_pDocument);
+  return now.Value() == m_nFingerprint && now.Lowest() >= m_nTextsFrom && now.Highest() <= m_nTextsTo;
 }
 
 // --- CXlsxZip --------------------------------------------------------------
@@ -474,6 +972,7 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
   std::unordered_set<std::string> names;
   bool hasContentTypes = false;
   uint64_t announced = 0;
+  uint64_t kept = 0;
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) return FailLoad(XlsxZipResult::NotZipArchive);
   // minizip reads a first record even when the archive announces none.
@@ -493,7 +992,7 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
         (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated))
       return FailLoad(XlsxZipResult::EntryUnreadable, name);
     // The announced sizes are untrusted: check them before inflating.
-    const XlsxZipResult sizes = CheckAnnouncedSizes(info, m_limits, announced);
+    const XlsxZipResult sizes = CheckAnnouncedSizes(info, m_limits, announced, kept);
     if (sizes != XlsxZipResult::Ok) return FailLoad(sizes, name);
     // The library finds the first of two parts of one name, other readers
     // the last: a package holding both is refused.
@@ -505,30 +1004,37 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
   if (!hasContentTypes) return FailLoad(XlsxZipResult::NotPackage);
 
   uint64_t inflated = 0;
+  const bool keepText = (m_nOptions & kOptionKeepText) != 0;
   for (Record& record : records) {
     const std::string& name = record.name;
+    const unz_file_info64& info = record.info;
     if (unzGoToFilePos64(archive, &record.position) != UNZ_OK) return FailLoad(XlsxZipResult::EntryUnreadable, name);
     auto entry = MakeEntry(name);
-    CopyZipInfo(record.info, entry->m_zipInfo);
-    std::string bytes;
-    const XlsxZipResult read = UnzipToMemory(archive, record.info, m_limits, inflated, bytes);
+    CopyZipInfo(info, entry->m_zipInfo);
+    auto stored = std::make_unique<CXmlsEntry::StoredBytes>();
+    stored->method = static_cast<uint32_t>(info.compression_method);
+    stored->flag = static_cast<uint32_t>(info.flag);
+    stored->crc = static_cast<uint32_t>(info.crc);
+    stored->size = info.uncompressed_size;
+    XlsxZipResult read = ReadRawEntry(archive, info, stored->raw);
     if (read != XlsxZipResult::Ok) return FailLoad(read, name);
-
-    if (IsXmlPartName(name)) {
-      auto document = std::make_unique<CXmlDocument>();
-      if (document->Parse(bytes) == kDomOk) {
-        entry->m_pDocument = std::move(document);
-        entry->m_domParam = MakeDomParam(entry->m_pDocument.get());
-        if ((m_nOptions & kOptionKeepText) != 0 && KeepsTextCopy(entry->GetFileName())) {
-          if (!entry->m_xmlReader.SetText(std::move(bytes))) return FailLoad(XlsxZipResult::OutOfMemory, name);
-        }
-        bytes = std::string();
-      } else {
-        // Kept as it is, so that saving loses nothing.
-        entry->m_bUnparsedXml = true;
-      }
-    }
-    entry->m_bytes = std::move(bytes);
+    // Inflated once, to check the bytes against the header and the caps;
+    // only the compressed bytes are kept.
+    uint64_t entryBytes = 0;
+    read = UnpackStored(stored->raw, stored->method, stored->size, stored->crc, true, stored->copyRaw,
+                        [&](const char*, size_t n) {
+                          entryBytes += n;
+                          inflated += n;
+                          if (entryBytes > m_limits.maxEntryBytes) return XlsxZipResult::EntryTooLarge;
+                          if (ExceedsRatio(entryBytes, info.compressed_size, m_limits.maxCompressionRatio))
+                            return XlsxZipResult::EntryTooCompressed;
+                          if (inflated > m_limits.maxTotalBytes) return XlsxZipResult::PackageTooLarge;
+                          return XlsxZipResult::Ok;
+                        });
+    if (read != XlsxZipResult::Ok) return FailLoad(read, name);
+    entry->m_pStored = std::move(stored);
+    entry->m_bXmlName = IsXmlPartName(name);
+    entry->m_bKeepText = keepText && entry->m_bXmlName && KeepsTextCopy(entry->GetFileName());
     Append(std::move(entry));
   }
   return 1;
@@ -570,19 +1076,7 @@ bool CXlsxZip::WriteArchive(const std::string& path) {
   bool ok = true;
   try {
     for (const auto& entry : m_parts) {
-      const uint32_t method = entry->m_zipInfo.compressionMethod;
-      bool written = false;
-      std::optional<std::string> directText;
-      if ((m_nOptions & kOptionWriteDirectText) != 0) directText = entry->GetDirectTextFile();
-      if (directText) {
-        written = ZipFromFile(archive, method, entry->m_strName, *directText);
-      } else if (entry->m_pDocument) {
-        std::string text = entry->m_pDocument->Serialize();
-        written = !text.empty() && ZipFromMemory(archive, method, entry->m_strName, text);
-      } else {
-        written = ZipFromMemory(archive, method, entry->m_strName, entry->m_bytes);
-      }
-      if (!written) {
+      if (!WriteEntry(archive, *entry)) {
         m_lastResult = XlsxZipResult::EntryWriteFailed;
         m_strLastResultPart = entry->m_strName;
         ok = false;
@@ -598,6 +1092,51 @@ bool CXlsxZip::WriteArchive(const std::string& path) {
     ok = false;
   }
   return ok;
+}
+
+bool CXlsxZip::WriteEntry(void* handle, const CXmlsEntry& entry) const {
+  zipFile archive = static_cast<zipFile>(handle);
+  const std::string& name = entry.m_strName;
+  const uint32_t method = entry.m_zipInfo.compressionMethod;
+  if ((m_nOptions & kOptionWriteDirectText) != 0) {
+    if (const std::optional<std::string> directText = entry.GetDirectTextFile())
+      return ZipFromFile(archive, method, name, *directText);
+  }
+  const CXmlsEntry::StoredBytes* stored = entry.m_pStored.get();
+  if (stored != nullptr && (!entry.m_pDocument || entry.IsDocumentUnchanged())) {
+    // Untouched: the original bytes.
+    if (stored->copyRaw) return ZipRaw(archive, name, stored->raw, stored->method, stored->flag, stored->size, stored->crc);
+    std::string content;
+    return entry.InflateStored(content) && ZipFromMemory(archive, stored->method, name, content);
+  }
+  if (!entry.m_pDocument) return ZipFromMemory(archive, method, name, entry.m_bytes);
+  const std::string text = entry.m_pDocument->Serialize();
+  if (text.empty()) return false;
+  const size_t at = entry.m_pLeftOut ? text.find(entry.m_pLeftOut->placeholder) : std::string::npos;
+  if (at == std::string::npos) return ZipFromMemory(archive, method, name, text);
+  // The left-out content goes back in the comment's place, streamed from
+  // the stored bytes.
+  const CXmlsEntry::LeftOut& leftOut = *entry.m_pLeftOut;
+  const std::string_view head = std::string_view(text).substr(0, at);
+  const std::string_view tail = std::string_view(text).substr(at + leftOut.placeholder.size());
+  zip_fileinfo info{};
+  if (!OpenEntry(archive, method, name, info, head.size() + leftOut.length + tail.size())) return false;
+  bool ok = WriteInEntry(archive, head);
+  uint64_t position = 0;
+  bool clean = false;
+  ok = ok && UnpackStored(stored->raw, stored->method, stored->size, stored->crc, false, clean,
+                          [&](const char* data, size_t n) {
+                            const uint64_t from = std::max<uint64_t>(position, leftOut.start);
+                            const uint64_t to = std::min<uint64_t>(position + n, leftOut.start + leftOut.length);
+                            position += n;
+                            if (from < to && !WriteInEntry(archive, std::string_view(data + (from - (position - n)),
+                                                                                     static_cast<size_t>(to - from))))
+                              return XlsxZipResult::EntryWriteFailed;
+                            return XlsxZipResult::Ok;
+                          }) == XlsxZipResult::Ok;
+  ok = ok && WriteInEntry(archive, tail);
+  const int closed = zipCloseFileInZip(archive);
+  return ok && closed == ZIP_OK;
 }
 
 CXmlsEntry* CXlsxZip::GetPart(std::string_view name) const {
@@ -654,6 +1193,7 @@ CXmlsEntry* CXlsxZip::CreateXmlPart(std::string_view name, std::optional<std::st
     if (document->Parse(xml) != kDomOk) return nullptr;
     entry->m_pDocument = std::move(document);
     entry->m_domParam = MakeDomParam(entry->m_pDocument.get());
+    entry->m_bMade = true;
     return Append(std::move(entry));
   } catch (...) {
     return nullptr;
@@ -663,12 +1203,29 @@ CXmlsEntry* CXlsxZip::CreateXmlPart(std::string_view name, std::optional<std::st
 CXmlsEntry* CXlsxZip::CopyPart(std::string_view name, const CXmlsEntry* source) {
   if (source == nullptr) return nullptr;
   try {
-    if (!source->m_pDocument) {
-      CXmlsEntry* copy = CreateBinaryPart(name, source->m_bytes);
-      if (copy != nullptr) copy->m_bUnparsedXml = source->m_bUnparsedXml;
+    const CXmlDocument* document = source->GetDocument();
+    if (document == nullptr) {
+      CXmlsEntry* copy = CreateBinaryPart(name, source->GetBytes());
+      if (copy != nullptr) copy->m_bUnparsedXml = source->IsUnparsedXml();
       return copy;
     }
-    return CreateXmlPart(name, std::nullopt, source->m_pDocument->Serialize());
+    std::string text;
+    if (source->IsDocumentUnchanged()) {
+      if (!source->InflateStored(text)) return nullptr;
+      return CreateXmlPart(name, std::nullopt, text);
+    }
+    text = document->Serialize();
+    if (source->m_pLeftOut) {
+      // The content the document leaves out, back in its place.
+      const size_t at = text.find(source->m_pLeftOut->placeholder);
+      if (at != std::string::npos) {
+        std::string original;
+        if (!source->InflateStored(original)) return nullptr;
+        text.replace(at, source->m_pLeftOut->placeholder.size(),
+                     std::string_view(original).substr(source->m_pLeftOut->start, source->m_pLeftOut->length));
+      }
+    }
+    return CreateXmlPart(name, std::nullopt, text);
   } catch (...) {
     return nullptr;
   }
@@ -679,6 +1236,7 @@ CXmlsEntry* CXlsxZip::CreateBinaryPart(std::string_view name, std::string_view b
     if (!IsUsablePartName(name)) return nullptr;
     auto entry = MakeEntry(name);
     entry->m_bytes.assign(bytes.data(), bytes.size());
+    entry->m_bBytesMade = true;
     return Append(std::move(entry));
   } catch (...) {
     return nullptr;

@@ -3,24 +3,69 @@
 // CXlsxZip reads a package (a zip archive, or a password-protected package
 // inside an OLE compound file) into a list of part entries, lets the models
 // find, add, copy and delete parts, and writes every part back into a new
-// zip archive. A CXmlsEntry holds one part: the parsed document of an XML
-// part, or the raw bytes of any other part (and of an XML part that does not
-// parse, which is written back unchanged so nothing in the package is lost).
+// zip archive. A CXmlsEntry holds one part: the document of an XML part, or
+// the raw bytes of any other part (and of an XML part that does not parse,
+// which is written back unchanged so nothing in the package is lost).
 //
 // Parts keep the order of the archive's central directory, or the order in
 // which they were made; later additions go to the end. Saving writes them in
 // exactly this order.
 //
+// What a loaded part holds. Each entry keeps its bytes as the archive held
+// them (compressed, or stored), nothing else: no document and no text is
+// made at load. The document of an XML part is parsed from those bytes on
+// the first request for it (GetDocument, GetDomParam, GetBytes, GetSize,
+// IsUnparsedXml), and with option bit 0 the text of the worksheets and of
+// the shared strings part is made at the same moment, for the streamed
+// readers, which release it once they have read it. The bytes are inflated
+// anew for that request, so a part nobody asks for is inflated only once,
+// at load.
+//
+// The streamed readers build the sheet data of a worksheet and the items of
+// the shared strings part from the text. With option bit 0 the document of
+// such a part therefore leaves that content out: the document of a
+// worksheet holds its "sheetData" element with a single comment in place of
+// the rows, and that of the shared strings part its root with the comment
+// in place of the items. Whoever sets bit 0 reads that content through the
+// part's streaming reader. It is left out only where the document parser
+// would read it too: the part is valid UTF-8 (and declares no other
+// encoding), and the tokenizer of the streamed readers reads the content
+// through to its element's end tag, every tag well formed and matching its
+// start tag, with no comment, CDATA section or processing instruction among
+// it; the rest must parse. Otherwise the document is the whole part, or
+// the part does not parse and is held as its bytes like any other. Whenever
+// the document has to be written while the comment is still in place (it
+// was changed without the part's element tree being written into it), the
+// left-out content is written in the comment's place, so the part is
+// written whole.
+//
+// Saving. A part is taken from its direct-text file when option bit 1 is set
+// and the text writer made one. Otherwise, a loaded part whose document was
+// never made, or whose document is still what was parsed (nothing written
+// into it: no node, attribute or text made since, the same names, values
+// and attributes in the same places), is written from its original bytes: the
+// compressed bytes are copied raw into the new archive with their CRC and
+// sizes, so nothing untouched is inflated or deflated again. (An entry whose
+// deflate stream did not end exactly with its bytes is deflated anew
+// instead.) A changed document is serialised and written with the part's
+// compression method (deflated at level 1, or stored), as is every part made
+// in memory.
+//
 // Input is untrusted. Every record of the central directory is checked
-// before any entry is inflated: its compression method (stored or deflated
-// only), its announced size against the caps, its name against the names
-// before it, and the package must hold "[Content_Types].xml". Buffers grow
-// as bytes arrive, never to an announced size, and the caps are checked
-// again as data is inflated. An entry whose inflated bytes differ from its
-// header (size or CRC) makes the load fail, and part names are only ever
-// used as names inside the package, never as file-system paths. Decrypted
-// packages and parts being parsed or serialised stay in memory. Nothing
-// here throws.
+// before any entry is read: its compression method (stored or deflated
+// only), its announced sizes (inflated and compressed) against the caps,
+// its name against the names before it, and the package must hold
+// "[Content_Types].xml". Then each entry's compressed bytes are read into a
+// buffer that grows as they arrive (never ahead to an announced size) and
+// inflated once, counting the bytes and computing their CRC without keeping
+// them: the caps are checked again as data is inflated, and
+// an entry whose inflated bytes differ from its header (size or CRC) makes
+// the load fail. Part names are only ever used as names inside the package,
+// never as file-system paths. Decrypted packages and parts being parsed or
+// serialised stay in memory. Nothing here throws.
+//
+// An entry makes its document and text from const members too; an entry is
+// not for use from two threads at once.
 #pragma once
 
 #include <cstddef>
@@ -115,26 +160,33 @@ class CXmlsEntry {
 
   // The write context: document, root element, namespace URI of the root,
   // strict flag (0 when the entry is made; the workbook model sets it). All
-  // empty for a part held as bytes.
-  DOMPARAM_t& GetDomParam() { return m_domParam; }
-  const DOMPARAM_t& GetDomParam() const { return m_domParam; }
-  CXmlDocument* GetDocument() const { return m_pDocument.get(); }
+  // empty for a part held as bytes. Makes the document when it was not made
+  // yet.
+  DOMPARAM_t& GetDomParam();
+  const DOMPARAM_t& GetDomParam() const;
+  // The part's document, parsed on the first request; null for a part held
+  // as bytes (and while memory for parsing it runs out).
+  CXmlDocument* GetDocument() const;
+  // True once the document was made or the part was found not to parse:
+  // asks nothing of the part.
+  bool IsDocumentMade() const { return m_bMade; }
 
   const ZipEntryInfo& GetZipInfo() const { return m_zipInfo; }
 
   // The raw content of a part held as bytes; empty for a parsed XML part.
   // The bytes stay valid and unchanged as long as the entry exists.
-  const std::string& GetBytes() const { return m_bytes; }
-  size_t GetSize() const { return m_bytes.size(); }
+  const std::string& GetBytes() const;
+  size_t GetSize() const;
 
   // True for a part whose name says XML but whose bytes did not parse: it
   // has no document and is written back byte for byte.
-  bool IsUnparsedXml() const { return m_bUnparsedXml; }
+  bool IsUnparsedXml() const;
 
-  // The streaming reader: holds the text copy of a worksheet or the shared
-  // strings part when the container kept one.
-  COrvXml& GetXmlReader() { return m_xmlReader; }
-  const COrvXml& GetXmlReader() const { return m_xmlReader; }
+  // The streaming reader: holds the text of a worksheet or the shared
+  // strings part when the container keeps one (option bit 0), made together
+  // with the document on the first request.
+  COrvXml& GetXmlReader();
+  const COrvXml& GetXmlReader() const;
 
   // Directory for the part's temporary files (empty: the process's private
   // temporary directory).
@@ -149,23 +201,65 @@ class CXmlsEntry {
  private:
   friend class CXlsxZip;
 
+  // The bytes of a loaded part as the archive held them, checked at load.
+  struct StoredBytes {
+    std::string raw;             // compressed bytes (the content itself when stored)
+    uint32_t method = 0;         // 0 stored, 8 deflated
+    uint32_t flag = 0;           // general purpose bit flags of the entry
+    uint32_t crc = 0;            // CRC-32 of the content
+    uint64_t size = 0;           // bytes of the content
+    bool copyRaw = true;         // the raw bytes can be copied into a new archive as they are
+  };
+  // Where the document leaves out the content the streamed readers read.
+  struct LeftOut {
+    std::string placeholder;     // the comment standing in its place, as serialised
+    size_t start = 0;            // the content's place in the part's bytes
+    size_t length = 0;
+  };
+
   void SetName(std::string name);
+  // Makes the document (and with it the text for the streamed readers)
+  // from the stored bytes, once; a failure for want of memory leaves
+  // nothing made, so that a later request tries again.
+  void Make() const;
+  bool MakeFromBytes(std::string& bytes) const;
+  // The part's content inflated from the stored bytes; false when memory
+  // runs out.
+  bool InflateStored(std::string& out) const;
+  // True when a document was made from the stored bytes and is still what
+  // was parsed: the same tree, nothing written into it since.
+  bool IsDocumentUnchanged() const;
 
   std::string m_strName;
   std::string m_strFileName;
-  std::unique_ptr<CXmlDocument> m_pDocument;
-  DOMPARAM_t m_domParam;
   ZipEntryInfo m_zipInfo;
-  std::string m_bytes;
-  bool m_bUnparsedXml = false;
-  COrvXml m_xmlReader;
   std::string m_strTempDirectory;
+  std::unique_ptr<StoredBytes> m_pStored;  // null for a part made in memory
+  bool m_bXmlName = false;                 // the name says XML: a document is made on request
+  bool m_bKeepText = false;                // the text is made for the streamed readers
+  // Made on request.
+  mutable bool m_bMade = false;
+  mutable std::unique_ptr<CXmlDocument> m_pDocument;
+  mutable DOMPARAM_t m_domParam;
+  mutable std::string m_bytes;
+  mutable bool m_bBytesMade = false;
+  mutable bool m_bUnparsedXml = false;
+  mutable COrvXml m_xmlReader;
+  mutable std::unique_ptr<LeftOut> m_pLeftOut;
+  // The digest of the document as parsed from the stored bytes, and where
+  // the parser left its texts.
+  mutable uint64_t m_nFingerprint = 0;
+  mutable uintptr_t m_nTextsFrom = 0;
+  mutable uintptr_t m_nTextsTo = 0;
 };
 
 class CXlsxZip {
  public:
   // Option bits.
-  static constexpr uint32_t kOptionKeepText = 1;        // keep the text of worksheets and shared strings at load
+  // Bit 0, as a package is loaded: the parts loaded keep the text of
+  // worksheets and shared strings for the streamed readers (made with the
+  // document, on the first request).
+  static constexpr uint32_t kOptionKeepText = 1;
   static constexpr uint32_t kOptionWriteDirectText = 2; // at save, write parts from their direct-text files
 
   CXlsxZip();
@@ -195,7 +289,8 @@ class CXlsxZip {
   // The same for a package (or compound file) held in memory.
   int32_t LoadXmlxBytes(std::string_view package, std::string_view password = {});
 
-  // Writes every part, in list order, into a new zip archive that replaces
+  // Writes every part, in list order (see the top of this file for what each
+  // is written from), into a new zip archive that replaces
   // the file at the path only when it is complete: the archive is written
   // beside the target and renamed over it. 1 on success; 0 when anything
   // failed (the target is then unchanged and no file is left behind). The
@@ -225,8 +320,9 @@ class CXlsxZip {
   CXmlsEntry* CreateXmlPart(std::string_view name, std::optional<std::string_view> namespaceUri,
                             std::string_view xml);
   // A new part appended holding a copy of the source: its bytes, or a
-  // document of its own parsed from the source document's text. Null, and
-  // nothing added, on failure.
+  // document of its own parsed from the source part's whole text (its
+  // original bytes while its document is unchanged, else the document's
+  // text). Null, and nothing added, on failure.
   CXmlsEntry* CopyPart(std::string_view name, const CXmlsEntry* source);
   // A new part appended holding a copy of the bytes. Null, and nothing
   // added, when the name is not usable.
@@ -244,6 +340,8 @@ class CXlsxZip {
   std::unique_ptr<CXmlsEntry> MakeEntry(std::string_view name) const;
   CXmlsEntry* Append(std::unique_ptr<CXmlsEntry> entry);
   bool WriteArchive(const std::string& path);
+  // Writes one part into the open archive; false when that failed.
+  bool WriteEntry(void* archive, const CXmlsEntry& entry) const;
 
   std::vector<std::unique_ptr<CXmlsEntry>> m_parts;
   uint32_t m_nOptions = 0;

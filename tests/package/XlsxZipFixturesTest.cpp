@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "package/ZipTestUtil.h"
 #include "support/Fixtures.h"
 #include "support/Interop.h"
 #include "support/XmlCanon.h"
@@ -94,6 +95,31 @@ TEST(XlsxZipFixtures, EveryPlainPackageSavesUnchanged) {
     pairs.emplace_back(*source, dir.File(name));
   }
   EXPECT_EQ(CompareWithLibreOffice(pairs, dir.path()), "");
+}
+
+// Loaded and saved untouched, every plain package keeps each entry's
+// compressed bytes, CRC and size; after every document was asked for (and,
+// with the text option, each streamed part's text read and released) too.
+TEST(XlsxZipFixtures, EveryPlainPackageSavedUntouchedKeepsItsCompressedBytes) {
+  const std::vector<std::string> inputs = AllPlainFixtures();
+  ASSERT_GT(inputs.size(), 300u);
+  TempDir dir;
+  const std::string output = dir.File("out.xlsx");
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    for (bool ask : {false, true}) {
+      CXlsxZip container;
+      container.SetOptions(CXlsxZip::kOptionKeepText | CXlsxZip::kOptionWriteDirectText);
+      ASSERT_EQ(container.LoadXmlx(input), 1) << XlsxZipResultText(container.LastResult());
+      for (size_t i = 0; ask && i < container.GetPartCount(); ++i) {
+        CXmlsEntry* part = container.GetPartAt(i);
+        part->GetDocument();
+        part->GetXmlReader().ReleaseText();
+      }
+      ASSERT_EQ(container.SaveXmlx(output), 1) << XlsxZipResultText(container.LastResult());
+      EXPECT_EQ(RawZipDifference(input, output), "") << (ask ? "documents asked" : "nothing asked");
+    }
+  }
 }
 
 // The parts of a loaded package, as name and serialised content.

@@ -3,6 +3,8 @@
 #include "framework/TempFile.h"
 
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
+#include <zlib.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include "framework/XmlDomPugi.h"
 #include "package/ZipTestUtil.h"
 #include "support/Fixtures.h"
+#include "support/XmlCanon.h"
 
 namespace {
 
@@ -31,6 +34,41 @@ constexpr const char* kSheetXml =
 constexpr const char* kRelsXml =
     R"(<?xml version="1.0" encoding="UTF-8"?>)"
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)";
+
+// A worksheet with rows between other children, and a shared strings part.
+constexpr const char* kRowsSheetXml =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><dimension ref="A1:B2"/>)"
+    R"(<sheetData><row r="1"><c r="A1"><v>1.5</v></c><c r="B1" t="s"><v>0</v></c></row>)"
+    R"(<row r="2"><c r="A2"><f>A1*2</f><v>3</v></c></row></sheetData>)"
+    R"(<pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)";
+constexpr const char* kRows =
+    R"(<row r="1"><c r="A1"><v>1.5</v></c><c r="B1" t="s"><v>0</v></c></row>)"
+    R"(<row r="2"><c r="A2"><f>A1*2</f><v>3</v></c></row>)";
+constexpr const char* kSstXml =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">)"
+    R"(<si><t>one</t></si><si><t xml:space="preserve"> two </t></si></sst>)";
+
+// A small package of every kind of part: XML parts deflated and stored, a
+// worksheet and shared strings, a picture, a part that does not parse.
+std::vector<ZipItem> MixedItems() {
+  return {{"xl/workbook.xml", kSheetXml},
+          {"xl/worksheets/sheet1.xml", kRowsSheetXml},
+          {"xl/sharedStrings.xml", kSstXml},
+          {"xl/_rels/workbook.xml.rels", kRelsXml, 0},
+          {"xl/media/image1.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10) + std::string(3000, 'p')},
+          {"xl/broken.xml", "<a><b></a>"}};
+}
+
+// The inflated content of one entry of a saved archive.
+std::string EntryData(const std::string& path, const std::string& name) {
+  std::vector<ZipEntry> entries;
+  if (!ReadZip(path, entries)) return "(unreadable)";
+  for (const ZipEntry& e : entries)
+    if (e.name == name) return e.data;
+  return "(missing)";
+}
 
 std::vector<std::string> FilesIn(const std::string& dir) {
   std::vector<std::string> names;
@@ -317,6 +355,308 @@ TEST(XlsxZip, SaveTakesPartsFromTheirDirectTextFile) {
       EXPECT_NE(entries[1].data, newText);
     }
   }
+}
+
+// No part is parsed at load or at save: each part's document (and, with
+// option bit 0, the text of worksheets and shared strings) is made on the
+// first request for it, for that part alone.
+TEST(XlsxZip, PartsAreParsedOnlyWhenAsked) {
+  const std::string zip = BuildPackage(MixedItems());
+  for (uint32_t options : {0u, CXlsxZip::kOptionKeepText | CXlsxZip::kOptionWriteDirectText}) {
+    SCOPED_TRACE(options);
+    const bool keepText = options != 0;
+    CXlsxZip container;
+    container.SetOptions(options);
+    ASSERT_EQ(container.LoadXmlxBytes(zip), 1) << XlsxZipResultText(container.LastResult());
+    auto made = [&] {
+      std::vector<std::string> names;
+      for (size_t i = 0; i < container.GetPartCount(); ++i)
+        if (container.GetPartAt(i)->IsDocumentMade()) names.push_back(container.GetPartAt(i)->GetName());
+      return names;
+    };
+    // Names, records and the readers of parts without text ask nothing.
+    for (size_t i = 0; i < container.GetPartCount(); ++i) {
+      const CXmlsEntry* e = container.GetPartAt(i);
+      EXPECT_FALSE(e->GetName().empty());
+      EXPECT_GT(e->GetZipInfo().uncompressedSize, 0u);
+      if (e->GetName() != "xl/worksheets/sheet1.xml" && e->GetName() != "xl/sharedStrings.xml") {
+        EXPECT_FALSE(e->GetXmlReader().HasText());
+      }
+    }
+    TempDir dir;
+    ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+    EXPECT_EQ(made(), std::vector<std::string>{});
+
+    ASSERT_NE(container.GetPart("xl/workbook.xml")->GetDocument(), nullptr);
+    EXPECT_EQ(made(), std::vector<std::string>{"xl/workbook.xml"});
+    // A picture has no document to make; a part that does not parse is
+    // found out when asked.
+    EXPECT_EQ(container.GetPart("xl/media/image1.png")->GetDocument(), nullptr);
+    EXPECT_TRUE(container.GetPart("xl/broken.xml")->IsUnparsedXml());
+    EXPECT_EQ(made(), (std::vector<std::string>{"xl/workbook.xml", "xl/broken.xml"}));
+
+    // The reader of a worksheet asks for its text, which comes with the
+    // document; once the streamed reading released it, it is not made again.
+    CXmlsEntry* sheet = container.GetPart("xl/worksheets/sheet1.xml");
+    COrvXml& reader = sheet->GetXmlReader();
+    EXPECT_EQ(sheet->IsDocumentMade(), keepText);
+    EXPECT_EQ(reader.State(), keepText ? 1 : 0);
+    if (!keepText) continue;
+    EXPECT_EQ(reader.Text(), kRowsSheetXml);
+    ASSERT_TRUE(reader.ReleaseText());
+    EXPECT_EQ(sheet->GetXmlReader().State(), 2);
+    EXPECT_NE(sheet->GetDocument(), nullptr);
+    EXPECT_EQ(sheet->GetXmlReader().State(), 2);
+    EXPECT_FALSE(container.GetPart("xl/sharedStrings.xml")->IsDocumentMade());
+  }
+}
+
+// A part whose document was never made, or is still what was parsed, is
+// written from its original bytes: the compressed bytes are copied with
+// their CRC, size, method and level flags, so an untouched package saves
+// entry for entry as it was, whatever was read of it.
+TEST(XlsxZip, UntouchedPartsKeepTheirCompressedBytes) {
+  TempDir dir;
+  const std::string input = dir.File("in.xlsx");
+  ASSERT_TRUE(WriteFileBytes(input, BuildPackage(MixedItems())));
+  struct Case {
+    const char* label;
+    uint32_t options;
+    bool askEverything;
+  };
+  const Case cases[] = {
+      {"nothing asked", 0, false},
+      {"every document and all bytes asked", 0, true},
+      {"with text, nothing asked", CXlsxZip::kOptionKeepText | CXlsxZip::kOptionWriteDirectText, false},
+      {"with text, everything asked and the texts read", CXlsxZip::kOptionKeepText | CXlsxZip::kOptionWriteDirectText,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CXlsxZip container;
+    container.SetOptions(c.options);
+    ASSERT_EQ(container.LoadXmlx(input), 1);
+    if (c.askEverything) {
+      for (size_t i = 0; i < container.GetPartCount(); ++i) {
+        CXmlsEntry* e = container.GetPartAt(i);
+        e->GetDomParam();
+        e->GetBytes();
+        COrvXml& reader = e->GetXmlReader();
+        if (reader.State() == 1) {
+          ASSERT_TRUE(reader.Begin());
+          while (reader.Next(false)) {
+          }
+          reader.ReleaseText();
+        }
+      }
+    }
+    const std::string output = dir.File("out.xlsx");
+    ASSERT_EQ(container.SaveXmlx(output), 1);
+    EXPECT_EQ(RawZipDifference(input, output), "");
+  }
+}
+
+// A changed document is serialised and deflated; so is one that a writer
+// put its tree back into, even as it was. A change undone leaves the part
+// untouched.
+TEST(XlsxZip, ChangedDocumentIsWrittenFromIt) {
+  TempDir dir;
+  const std::string input = dir.File("in.xlsx");
+  ASSERT_TRUE(WriteFileBytes(input, BuildPackage(MixedItems())));
+  CXlsxZip container;
+  ASSERT_EQ(container.LoadXmlx(input), 1);
+  CXmlDocument* workbook = container.GetPart("xl/workbook.xml")->GetDocument();
+  ASSERT_NE(workbook, nullptr);
+  pugi::xml_node root = ToPugi(workbook->DocumentElement());
+  root.append_attribute("changed") = "1";
+  const std::string output = dir.File("out.xlsx");
+  ASSERT_EQ(container.SaveXmlx(output), 1);
+  EXPECT_EQ(EntryData(output, "xl/workbook.xml"), workbook->Serialize());
+  EXPECT_NE(workbook->Serialize().find("changed=\"1\""), std::string::npos);
+  EXPECT_EQ(RawZipDifference(input, output), "xl/workbook.xml: method or level differs");
+
+  root.remove_attribute("changed");
+  ASSERT_EQ(container.SaveXmlx(output), 1);
+  EXPECT_EQ(RawZipDifference(input, output), "");
+
+  // The same tree written again; and a stored part changed stays stored.
+  const std::string uri = root.attribute("xmlns").value();
+  root.remove_attribute("xmlns");
+  root.prepend_attribute("xmlns") = uri.c_str();
+  CXmlDocument* rels = container.GetPart("xl/_rels/workbook.xml.rels")->GetDocument();
+  ASSERT_EQ(rels->Parse(kSheetXml), kDomOk);
+  ASSERT_EQ(container.SaveXmlx(output), 1);
+  EXPECT_EQ(EntryData(output, "xl/workbook.xml"), workbook->Serialize());
+  EXPECT_EQ(EntryData(output, "xl/_rels/workbook.xml.rels"), rels->Serialize());
+  std::vector<RawZipEntry> raw;
+  ASSERT_TRUE(ReadRawZip(output, raw));
+  EXPECT_EQ(raw[1].flags & 6, 6u);  // deflated anew at level 1
+  EXPECT_EQ(raw[4].method, 0);
+}
+
+// With option bit 0 the document of a worksheet leaves out the rows and
+// that of the shared strings part its items, which the streamed readers
+// read from the text; a comment stands in their place. Wherever such a
+// document is written while the comment still stands, the content goes
+// back in its place.
+TEST(XlsxZip, StreamedContentIsLeftOutOfTheDocument) {
+  const std::string zip = BuildPackage(MixedItems());
+  CXlsxZip plain;
+  ASSERT_EQ(plain.LoadXmlxBytes(zip), 1);
+  CXlsxZip container;
+  container.SetOptions(CXlsxZip::kOptionKeepText);
+  ASSERT_EQ(container.LoadXmlxBytes(zip), 1);
+
+  auto childNames = [](pugi::xml_node node) {
+    std::string names;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+      names += (child.type() == pugi::node_comment ? std::string("#comment") : std::string(child.name())) + " ";
+    return names;
+  };
+  CXmlsEntry* sheet = container.GetPart("xl/worksheets/sheet1.xml");
+  pugi::xml_node root = ToPugi(sheet->GetDocument()->DocumentElement());
+  EXPECT_EQ(childNames(root), "dimension sheetData pageMargins ");
+  EXPECT_EQ(childNames(root.child("sheetData")), "#comment ");
+  EXPECT_EQ(sheet->GetXmlReader().Text(), kRowsSheetXml);
+  EXPECT_EQ(sheet->GetDomParam().strNamespace, "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+  CXmlsEntry* sst = container.GetPart("xl/sharedStrings.xml");
+  EXPECT_EQ(childNames(ToPugi(sst->GetDocument()->DocumentElement())), "#comment ");
+  EXPECT_STREQ(ToPugi(sst->GetDocument()->DocumentElement()).attribute("count").value(), "2");
+  // Without the option the documents are whole.
+  EXPECT_EQ(childNames(ToPugi(plain.GetPart("xl/worksheets/sheet1.xml")->GetDocument()->DocumentElement()).child("sheetData")),
+            "row row ");
+
+  // Changed elsewhere in the document: written whole, the rows as they were.
+  root.append_attribute("changed") = "1";
+  ToPugi(sst->GetDocument()->DocumentElement()).attribute("count") = "3";
+  TempDir dir;
+  ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+  std::string expectedSheet = plain.GetPart("xl/worksheets/sheet1.xml")->GetDocument()->Serialize();
+  expectedSheet.replace(expectedSheet.find("><dimension"), 1, " changed=\"1\">");
+  EXPECT_EQ(EntryData(dir.File("out.xlsx"), "xl/worksheets/sheet1.xml"), expectedSheet);
+  EXPECT_NE(expectedSheet.find(kRows), std::string::npos);
+  const std::string savedSst = EntryData(dir.File("out.xlsx"), "xl/sharedStrings.xml");
+  EXPECT_EQ(XmlDifference(std::string(kSstXml).replace(std::string(kSstXml).find("count=\"2\""), 9, "count=\"3\""),
+                          savedSst),
+            "");
+  // A copy is whole too.
+  CXmlsEntry* copy = container.CopyPart("xl/worksheets/sheet2.xml", sheet);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetDocument()->Serialize(), expectedSheet);
+
+  // Once the part's tree was written into the document, the comment is gone
+  // and the document is written as it stands.
+  CXlsxNodeList(sheet->GetDocument(), FromPugi(root.child("sheetData"))).RemoveChild(std::nullopt);
+  root.child("sheetData").append_child("row").append_attribute("r") = "7";
+  ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+  const std::string saved = EntryData(dir.File("out.xlsx"), "xl/worksheets/sheet1.xml");
+  EXPECT_NE(saved.find("<sheetData><row r=\"7\"/></sheetData>"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("tabulo"), std::string::npos);
+}
+
+// The content is left out only where the document parser would read it
+// too: a worksheet damaged inside its sheet data does not parse and is kept
+// as its bytes, as every part that does not parse; one whose sheet data
+// holds what the check passes over (comments, processing instructions, a
+// "<" in an attribute value) gets its whole document.
+TEST(XlsxZip, SheetDataTheParserRefusesKeepsThePartAsBytes) {
+  const std::string head =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">)";
+  const std::string tail = R"(</row></sheetData></worksheet>)";
+  struct Case {
+    const char* cells;
+    bool parses;
+    bool leftOut;
+  };
+  const Case cases[] = {
+      {R"(<c r="A1"><v>1</v></c>)", true, true},
+      {R"(<c r = 'A1' ><v>a &amp; b</v ></c>)", true, true},
+      {R"(<c r="A1"><v>1</c>)", false, false},
+      {R"(<c r="A1><v>1</v></c>)", false, false},
+      {R"(<c r="A1" s><v>1</v></c>)", false, false},
+      {R"(<c r="A1"s="1"><v>1</v></c>)", false, false},
+      {R"(<c r="A1"><v>1</v></c x>)", false, false},
+      {R"(<c 1r="A1"><v>1</v></c>)", false, false},
+      {R"(<c r='A1"><v>1</v></c>)", false, false},
+      {R"(<c r=A1><v>1</v></c>)", false, false},
+      {R"(<c r="A1"><v><![CDATA[1</v></c>)", false, false},
+      {R"(<c r="A1"><v>1</v></c><!DOCTYPE x>)", false, false},
+      {R"(<c r="A1"><v>1</v></c></x>)", false, false},
+      {R"(<c r="A1"><v>1</v></c><d>)", false, false},
+      {R"(<c r="A1"><v>1 < 2</v></c>)", false, false},
+      {R"(<c r="A1"><!-- note --><v>1</v></c>)", true, false},
+      {R"(<c r="A1"><v>1</v></c><?pi x?>)", true, false},
+      {R"(<c r="A<1"><v>1</v></c>)", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cells);
+    const std::string xml = head + c.cells + tail;
+    CXmlDocument whole;
+    ASSERT_EQ(whole.Parse(xml) == kDomOk, c.parses);
+    CXlsxZip container;
+    container.SetOptions(CXlsxZip::kOptionKeepText);
+    ASSERT_EQ(container.LoadXmlxBytes(BuildPackage({{"xl/worksheets/sheet1.xml", xml}})), 1);
+    CXmlsEntry* sheet = container.GetPart("xl/worksheets/sheet1.xml");
+    EXPECT_EQ(sheet->IsUnparsedXml(), !c.parses);
+    EXPECT_EQ(sheet->GetXmlReader().HasText(), c.parses);
+    if (!c.parses) {
+      EXPECT_EQ(sheet->GetBytes(), xml);
+      TempDir dir;
+      ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+      EXPECT_EQ(EntryData(dir.File("out.xlsx"), "xl/worksheets/sheet1.xml"), xml);
+      continue;
+    }
+    const pugi::xml_node data = ToPugi(sheet->GetDocument()->DocumentElement()).child("sheetData");
+    EXPECT_EQ(data.first_child().type() == pugi::node_comment, c.leftOut);
+    if (!c.leftOut) {
+      EXPECT_EQ(sheet->GetDocument()->Serialize(), whole.Serialize());
+    }
+  }
+}
+
+// A deflate stream followed by bytes of no use inside the entry reads as
+// minizip reads it; the part is deflated anew at save rather than copied
+// with those bytes.
+TEST(XlsxZip, EntryWithBytesAfterItsStreamIsDeflatedAnew) {
+  const std::string content(3000, 'z');
+  std::string stream(compressBound(content.size()) + 64, '\0');
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+  z.avail_in = static_cast<uInt>(content.size());
+  z.next_out = reinterpret_cast<Bytef*>(stream.data());
+  z.avail_out = static_cast<uInt>(stream.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  stream.resize(z.total_out);
+  deflateEnd(&z);
+  stream += "trailing";
+
+  TempDir dir;
+  const std::string path = dir.File("in.xlsx");
+  zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  const ZipItem types = ContentTypesItem();
+  zip_fileinfo info{};
+  ASSERT_EQ(zipOpenNewFileInZip64(zf, types.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0), ZIP_OK);
+  ASSERT_EQ(zipWriteInFileInZip(zf, types.data.data(), static_cast<unsigned>(types.data.size())), ZIP_OK);
+  ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+  ASSERT_EQ(zipOpenNewFileInZip2(zf, "xl/data.bin", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 1), ZIP_OK);
+  ASSERT_EQ(zipWriteInFileInZip(zf, stream.data(), static_cast<unsigned>(stream.size())), ZIP_OK);
+  ASSERT_EQ(zipCloseFileInZipRaw(zf, content.size(), crc32(0, reinterpret_cast<const Bytef*>(content.data()),
+                                                           static_cast<uInt>(content.size()))),
+            ZIP_OK);
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+
+  CXlsxZip container;
+  ASSERT_EQ(container.LoadXmlx(path), 1) << XlsxZipResultText(container.LastResult());
+  EXPECT_EQ(container.GetPart("xl/data.bin")->GetBytes(), content);
+  ASSERT_EQ(container.SaveXmlx(dir.File("out.xlsx")), 1);
+  std::vector<RawZipEntry> saved;
+  ASSERT_TRUE(ReadRawZip(dir.File("out.xlsx"), saved));
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_NE(saved[1].compressed, stream);
+  EXPECT_EQ(EntryData(dir.File("out.xlsx"), "xl/data.bin"), content);
 }
 
 // Damaged archives fail with a result that says why and names the entry it

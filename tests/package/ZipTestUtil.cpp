@@ -1,5 +1,6 @@
 #include "package/ZipTestUtil.h"
 
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
@@ -56,6 +57,62 @@ void PutLe32(std::string& b, size_t o, uint32_t v) {
 void SetZipHeaderField(std::string& zip, const ZipHeaderPair& entry, ZipHeaderField field, uint32_t value) {
   for (size_t at : {entry.localOffset + field.local, entry.centralOffset + field.central})
     for (int i = 0; i < field.width; ++i) zip[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+bool ReadRawZip(const std::string& path, std::vector<RawZipEntry>& entries) {
+  entries.clear();
+  unzFile zip = unzOpen64(path.c_str());
+  if (zip == nullptr) return false;
+  bool ok = true;
+  int rc = unzGoToFirstFile(zip);
+  for (; ok && rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    char name[4096];
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      ok = false;
+      break;
+    }
+    RawZipEntry e;
+    e.name = name;
+    if (!e.name.empty() && e.name.back() == '/') continue;
+    e.method = static_cast<int>(info.compression_method);
+    e.flags = static_cast<uint32_t>(info.flag);
+    e.crc = static_cast<uint32_t>(info.crc);
+    e.uncompressed = info.uncompressed_size;
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) {
+      ok = false;
+      break;
+    }
+    e.compressed.resize(static_cast<size_t>(info.compressed_size));
+    size_t done = 0;
+    while (ok && done < e.compressed.size()) {
+      const int got = unzReadCurrentFile(zip, e.compressed.data() + done, static_cast<unsigned>(e.compressed.size() - done));
+      if (got <= 0) ok = false;
+      else done += static_cast<size_t>(got);
+    }
+    if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+    entries.push_back(std::move(e));
+  }
+  unzClose(zip);
+  return ok && rc == UNZ_END_OF_LIST_OF_FILE;
+}
+
+std::string RawZipDifference(const std::string& expectedPath, const std::string& actualPath) {
+  std::vector<RawZipEntry> expected, actual;
+  if (!ReadRawZip(expectedPath, expected)) return "cannot read " + expectedPath;
+  if (!ReadRawZip(actualPath, actual)) return "cannot read " + actualPath;
+  if (expected.size() != actual.size())
+    return "entry count " + std::to_string(expected.size()) + " vs " + std::to_string(actual.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const RawZipEntry& a = expected[i];
+    const RawZipEntry& b = actual[i];
+    if (a.name != b.name) return "entry " + std::to_string(i) + ": " + a.name + " vs " + b.name;
+    if (a.method != b.method || (a.flags & 6) != (b.flags & 6)) return a.name + ": method or level differs";
+    if (a.crc != b.crc || a.uncompressed != b.uncompressed) return a.name + ": CRC or size differs";
+    if (a.compressed != b.compressed) return a.name + ": compressed bytes differ";
+  }
+  return {};
 }
 
 bool ReadZipHeaders(const std::string& zip, std::vector<ZipHeaderPair>& entries, std::string& error) {

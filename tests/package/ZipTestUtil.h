@@ -80,4 +80,24 @@ constexpr ZipHeaderField kZipUncompressedSize{22, 24, 4};
 // or hostile archive would carry it.
 void SetZipHeaderField(std::string& zip, const ZipHeaderPair& entry, ZipHeaderField field, uint32_t value);
 
+// One entry of an archive as minizip reads it without inflating: its
+// compressed bytes as they are, with the fields describing them.
+struct RawZipEntry {
+  std::string name;
+  int method = 0;
+  uint32_t flags = 0;
+  uint32_t crc = 0;
+  uint64_t uncompressed = 0;
+  std::string compressed;
+};
+
+// Every entry of the archive at the path, in directory order, directory
+// entries ("name/") left out. False when minizip cannot read it.
+bool ReadRawZip(const std::string& path, std::vector<RawZipEntry>& entries);
+
+// Every entry of the two archives alike: names and order, method, the
+// compression level flags, CRC, size and the compressed bytes themselves.
+// Empty when they are, else the first difference.
+std::string RawZipDifference(const std::string& expectedPath, const std::string& actualPath);
+
 }  // namespace TabuloTest
