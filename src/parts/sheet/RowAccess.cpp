@@ -62,9 +62,13 @@ CT_c* CT_row::CreateCellIn(int32_t x, const CT_c* source, int32_t insert, std::u
   cell->SetPosition(x, m_nRow);
   if (insert) return InsertCellIn(std::move(cell), sheetData);
   // A copied formula is analysed again now that it knows its worksheet; its
-  // chain entry waits until the cell is placed.
+  // chain entry waits until the cell is placed. Then the cell lets go of
+  // the row: it belongs to no sheet until InsertCell places it (and
+  // analyses it again), so that its writes reach no sheet and it may
+  // outlive this row.
   CT_c* raw = cell.get();
   if (CT_f* f = raw->GetF()) f->AnalysString();
+  raw->SetParentInterned(nullptr, kCellName);
   *detached = std::move(cell);
   SetModify();
   return raw;
@@ -109,6 +113,7 @@ int32_t CT_row::DeleteCell(int32_t x) {
 }
 
 int32_t CT_row::WriteValue(int32_t x, const CXlsxCellValue* value) {
+  if (x < 0 || x > kSheetLastColumn) return 0;
   CT_sheetData* sheetData = GetSheetData();
   int32_t sharedIndex = -1;
   if (!CT_c::AcceptsValue(value, sheetData, sharedIndex)) return 0;
@@ -198,7 +203,9 @@ int32_t CT_sheetData::DeleteRow(int32_t y) {
 }
 
 int32_t CT_sheetData::WriteValue(int32_t x, int32_t y, const CXlsxCellValue* value) {
-  // A record the cell would refuse makes no row or cell.
+  // A position outside the sheet or a record the cell would refuse makes
+  // no row or cell and adds no shared string.
+  if (x < 0 || x > kSheetLastColumn || y < 0 || y > kSheetLastRow) return 0;
   int32_t sharedIndex = -1;
   if (!CT_c::AcceptsValue(value, this, sharedIndex)) return 0;
   CT_row* row = GetRow(y, 1);

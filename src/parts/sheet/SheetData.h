@@ -317,8 +317,10 @@ class CT_row : public CXlsxBase {
   // A new cell of column x in this row, copied from the source when given,
   // inserted at its sorted place when insert is non-zero (InsertCell; a
   // cell already at column x is replaced). Else the caller owns it: it is
-  // handed back through `detached`, when given, and gets no chain entry
-  // until it is placed with InsertCell.
+  // handed back through `detached`, when given, with no parent (a copied
+  // formula is analysed against this row's sheet first), so that what is
+  // done to it reaches no sheet and it gets no chain entry until it is
+  // placed with InsertCell.
   CT_c* CreateCell(int32_t x, const CT_c* source, int32_t insert,
                    std::unique_ptr<CT_c>* detached = nullptr);
   // Places a cell the caller owns (one CreateCell handed back) at its
@@ -330,8 +332,9 @@ class CT_row : public CXlsxBase {
   CT_c* InsertCell(std::unique_ptr<CT_c> cell);
   // Deletes the cell of column x (its chain entry first); 1, or 0 when none.
   int32_t DeleteCell(int32_t x);
-  // GetCell with create, then SetCellValue; 0 for a null record. A record
-  // the cell would refuse makes no cell.
+  // GetCell with create, then SetCellValue; 0 for a null record or a column
+  // outside 0..16383. A record the cell would refuse or a column outside
+  // the sheet makes no cell and adds no shared string.
   int32_t WriteValue(int32_t x, const CXlsxCellValue* value);
 
   // --- block copy (BlockCopy.cpp) ----------------------------------------
@@ -491,8 +494,9 @@ class CT_sheetData : public CXlsxBase {
   // Deletes row y with its cells (their chain entries first); 1, or 0.
   int32_t DeleteRow(int32_t y);
   // Writes the record into the cell (x, y), making row and cell; 1, or 0
-  // when the row cannot be had or the cell refuses the record
-  // (CT_c::SetCellValue), in which case no row or cell is made.
+  // when (x, y) lies outside the sheet, the row cannot be had or the cell
+  // refuses the record (CT_c::SetCellValue), in which case no row, cell or
+  // shared string is made.
   int32_t WriteValue(int32_t x, int32_t y, const CXlsxCellValue* value);
   // The cell (x, y) or null; creates nothing.
   CT_c* SelectCell(int32_t x, int32_t y) const;

@@ -295,6 +295,109 @@ TEST(RowAccess, DetachedCellIsPlacedIntoARow) {
   EXPECT_EQ(book.ChainCount(), 3);
 }
 
+// A detached cell belongs to no sheet: what is written into it makes or
+// drops no chain entry of the sheet (not even of the cell it was copied
+// from), and once placed it has exactly one entry, its own.
+TEST(RowAccess, DetachedCellWritesReachNoSheet) {
+  TestBook book;
+  TestWorksheet ws(&book);
+  CT_sheetData& sd = *ws.sheetData;
+  CXlsxCellValue f;
+  f.m_nType = kCellValueFormulaNumber;
+  f.m_strValue = "1+1";
+  f.m_dValue = 2;
+  CXlsxCellValue clear;
+  clear.m_nType = kCellValueClear;
+  ASSERT_EQ(sd.WriteValue(0, 0, &f), 1);
+  ASSERT_EQ(book.ChainCount(), 1);
+  CT_c* a1 = sd.SelectCell(0, 0);
+
+  // A copy of A1, cleared: A1 keeps its entry.
+  std::unique_ptr<CT_c> copy;
+  sd.GetRow(0, 0)->CreateCell(0, a1, 0, &copy);
+  copy->ClearValue(&clear);
+  EXPECT_EQ(copy->GetF(), nullptr);
+  EXPECT_EQ(book.ChainCount(), 1) << "A1 still holds its formula";
+  copy.reset();
+
+  // A new cell given a formula: no entry while detached, nor in the extent.
+  std::unique_ptr<CT_c> loose;
+  sd.GetRow(0, 0)->CreateCell(9, nullptr, 0, &loose);
+  ASSERT_EQ(loose->SetCellValue(&f), 1);
+  EXPECT_EQ(book.ChainCount(), 1) << "an entry for J1, a cell the sheet does not hold";
+  int32_t x = 0, y = 0;
+  ASSERT_EQ(sd.GetLastPos(&x, &y, 1, 1), 1);
+  EXPECT_EQ(x, 0);
+  // Placed in another row: one entry, for the placed cell.
+  CT_c* placed = sd.GetRow(2, 1)->InsertCell(std::move(loose));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(book.ChainCount(), 2);
+  for (const C2_c* entry : book.chain.root->Index())
+    EXPECT_EQ(entry->m_pCell, sd.SelectCell(entry->m_nCol, entry->m_nRow)) << entry->m_nCol << "," << entry->m_nRow;
+
+  // Given a formula and dropped: the chain holds no entry for it.
+  sd.GetRow(0, 0)->CreateCell(4, nullptr, 0, &loose);
+  ASSERT_EQ(loose->SetCellValue(&f), 1);
+  loose.reset();
+  EXPECT_EQ(book.ChainCount(), 2);
+}
+
+// A detached cell outlives the row that made it: clearing, writing and
+// marking it modified after the row is deleted reach no sheet (the
+// sanitizer build catches a walk up through the deleted row).
+TEST(RowAccess, DetachedCellOutlivesItsRow) {
+  TestBook book;
+  TestWorksheet ws(&book);
+  CT_sheetData& sd = *ws.sheetData;
+  CXlsxCellValue f;
+  f.m_nType = kCellValueFormulaNumber;
+  f.m_strValue = "1+1";
+  f.m_dValue = 2;
+  CXlsxCellValue clear;
+  clear.m_nType = kCellValueClear;
+  ASSERT_EQ(sd.WriteValue(0, 3, &f), 1);
+  std::unique_ptr<CT_c> detached;
+  sd.GetRow(3, 0)->CreateCell(2, sd.SelectCell(0, 3), 0, &detached);
+  ASSERT_EQ(sd.DeleteRow(3), 1);
+  ASSERT_EQ(book.ChainCount(), 0);
+  detached->ClearValue(&clear);
+  EXPECT_EQ(detached->GetF(), nullptr);
+  ASSERT_EQ(detached->SetCellValue(&f), 1);
+  detached->SetModify();
+  EXPECT_EQ(book.ChainCount(), 0);
+  ASSERT_NE(sd.GetRow(1, 1)->InsertCell(std::move(detached)), nullptr);
+  EXPECT_EQ(book.ChainCount(), 1);
+  EXPECT_EQ(Refs(sd), "[2: C2]");
+}
+
+// A write to a position outside the sheet answers 0 and changes nothing:
+// no row, no cell, no shared string, for the sheet data's and the row's
+// WriteValue alike.
+TEST(RowAccess, WriteOutsideTheSheetChangesNothing) {
+  CXlsxCellValue number = Num(7);
+  CXlsxCellValue text;
+  text.m_nType = kCellValueString;
+  text.m_strValue = "orphan";
+  const std::pair<int32_t, int32_t> outside[] = {{-1, 2}, {16384, 2}, {0, -1}, {0, 1048576}};
+  for (const CXlsxCellValue* value : {&number, &text}) {
+    for (auto [x, y] : outside) {
+      TestBook book;
+      TestWorksheet ws(&book);
+      CT_sheetData& sd = *ws.sheetData;
+      EXPECT_EQ(sd.WriteValue(x, y, value), 0) << x << "," << y;
+      EXPECT_EQ(sd.GetRowCount(), 0) << x << "," << y;
+      EXPECT_EQ(sd.SelectCell(x, y), nullptr);
+      if (y >= 0 && y <= 1048575) {
+        CT_row* row = sd.GetRow(y, 1);
+        EXPECT_EQ(row->WriteValue(x, value), 0) << x;
+        EXPECT_EQ(row->GetCellCount(), 0) << x;
+      }
+      EXPECT_EQ(book.GetSharedStringCount(), 0) << x << "," << y;
+      EXPECT_EQ(book.sharedStringsCreated, 0) << x << "," << y;
+    }
+  }
+}
+
 TEST(RowAccess, DeletedFormulaCellsLeaveTheChain) {
   TestBook book;
   TestWorksheet ws(&book);
