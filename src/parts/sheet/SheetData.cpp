@@ -19,6 +19,19 @@
 #include "framework/TextUtil.h"
 #include "parts/sheet/StreamRead.h"
 
+// Sanitizer builds take cells from the heap, so that the address sanitizer
+// sees every cell's bounds and lifetime (GCC and clang name it differently).
+#if defined(__SANITIZE_ADDRESS__)
+#define TABULO_ASAN_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TABULO_ASAN_BUILD 1
+#endif
+#endif
+#ifndef TABULO_ASAN_BUILD
+#define TABULO_ASAN_BUILD 0
+#endif
+
 namespace Tabulo {
 
 namespace {
@@ -348,7 +361,7 @@ class CBlockPool {
   CSlab* m_pOpen = nullptr;  // slabs with a free block
 };
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !TABULO_ASAN_BUILD
 // The pool lives as long as the process: cells of static objects may be
 // freed after every static destructor ran.
 CBlockPool& CellPool() {
@@ -361,20 +374,20 @@ CBlockPool& CellPool() {
 }  // namespace
 
 void* CT_c::operator new(std::size_t size) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !TABULO_ASAN_BUILD
   if (size == sizeof(CT_c)) return CellPool().Allocate();
 #endif
   return ::operator new(size);
 }
 
 void CT_c::operator delete(void* cell, std::size_t size) noexcept {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !TABULO_ASAN_BUILD
   if (size == sizeof(CT_c)) {
     CellPool().Free(cell);
     return;
   }
 #endif
-  ::operator delete(cell, size);
+  ::operator delete(cell);
 }
 
 CT_row* CT_c::GetRow() const { return dynamic_cast<CT_row*>(GetParent()); }
