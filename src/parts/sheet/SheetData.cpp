@@ -380,7 +380,7 @@ void* CT_c::operator new(std::size_t size) {
   return ::operator new(size);
 }
 
-void CT_c::operator delete(void* cell, std::size_t size) noexcept {
+void CT_c::operator delete(void* cell, [[maybe_unused]] std::size_t size) noexcept {
 #if !TABULO_ASAN_BUILD
   if (size == sizeof(CT_c)) {
     CellPool().Free(cell);
