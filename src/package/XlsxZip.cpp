@@ -111,14 +111,16 @@ bool ExceedsRatio(uint64_t inflated, uint64_t compressed, uint64_t ratio) {
   return (inflated - 1) / ratio >= compressed;
 }
 
-// The caps that one announced entry breaks, checked before it is read.
+// The caps that one announced entry breaks, checked before it is read; a
+// compressed size beyond the bytes of the whole archive cannot be read.
 // total is the sum of the inflated sizes announced before it and grows by
 // its own; kept likewise sums the compressed sizes, which are what the
 // container keeps of the entry.
-XlsxZipResult CheckAnnouncedSizes(const unz_file_info64& info, const ZipSizeLimits& limits, uint64_t& total,
-                                  uint64_t& kept) {
+XlsxZipResult CheckAnnouncedSizes(const unz_file_info64& info, const ZipSizeLimits& limits, uint64_t archiveBytes,
+                                  uint64_t& total, uint64_t& kept) {
   const uint64_t size = info.uncompressed_size;
   const uint64_t compressed = info.compressed_size;
+  if (compressed > archiveBytes) return XlsxZipResult::EntryUnreadable;
   if (size > limits.maxEntryBytes || size > SIZE_MAX) return XlsxZipResult::EntryTooLarge;
   if (ExceedsRatio(size, compressed, limits.maxCompressionRatio)) return XlsxZipResult::EntryTooCompressed;
   if (size > limits.maxTotalBytes || total > limits.maxTotalBytes - size) return XlsxZipResult::PackageTooLarge;
@@ -198,8 +200,10 @@ struct InflateEnder {
 // As minizip reads an entry, the content is the first `size` bytes, which
 // must all come and carry the CRC; clean tells whether the bytes hold
 // exactly that (a stored entry of that size, a deflate stream that ends
-// with its last byte and its content). sink(data, count) answers Ok to go
-// on, or the result that ends the walk. Without checkCrc the CRC is not
+// with its last byte and its content). sink(data, count, consumed) answers
+// Ok to go on, or the result that ends the walk; consumed is the number of
+// compressed bytes the content handed so far was made from (what the
+// inflater took in, not what the headers announce). Without checkCrc the CRC is not
 // computed: for bytes that were checked at load and kept unchanged.
 template <class Sink>
 XlsxZipResult UnpackStored(std::string_view raw, uint32_t method, uint64_t size, uint32_t crc, bool checkCrc,
@@ -212,7 +216,7 @@ XlsxZipResult UnpackStored(std::string_view raw, uint32_t method, uint64_t size,
     for (size_t done = 0; done < content.size();) {
       const size_t n = std::min(content.size() - done, kReadChunk);
       if (checkCrc) sum = crc32_z(sum, reinterpret_cast<const Bytef*>(content.data() + done), n);
-      const XlsxZipResult step = sink(content.data() + done, n);
+      const XlsxZipResult step = sink(content.data() + done, n, uint64_t(done + n));
       if (step != XlsxZipResult::Ok) return step;
       done += n;
     }
@@ -246,7 +250,7 @@ XlsxZipResult UnpackStored(std::string_view raw, uint32_t method, uint64_t size,
     if (take > 0) {
       if (checkCrc) sum = crc32_z(sum, reinterpret_cast<const Bytef*>(out.data()), take);
       produced += take;
-      const XlsxZipResult step = sink(out.data(), take);
+      const XlsxZipResult step = sink(out.data(), take, uint64_t(fed - z.avail_in));
       if (step != XlsxZipResult::Ok) return step;
     }
     if (take < got) break;
@@ -783,11 +787,11 @@ bool CXmlsEntry::InflateStored(std::string& out) const {
     // The size was checked against the caps and against the bytes at load.
     out.reserve(static_cast<size_t>(stored.size));
     bool clean = false;
-    const XlsxZipResult result =
-        UnpackStored(stored.raw, stored.method, stored.size, stored.crc, false, clean, [&](const char* data, size_t n) {
-          out.append(data, n);
-          return XlsxZipResult::Ok;
-        });
+    const XlsxZipResult result = UnpackStored(stored.raw, stored.method, stored.size, stored.crc, false, clean,
+                                              [&](const char* data, size_t n, uint64_t) {
+                                                out.append(data, n);
+                                                return XlsxZipResult::Ok;
+                                              });
     if (result == XlsxZipResult::Ok) return true;
   } catch (...) {
     // Out of memory.
@@ -927,7 +931,12 @@ int32_t CXlsxZip::LoadXmlx(const std::string& path, std::string_view password) {
       std::fclose(probe);
       return FailLoad(XlsxZipResult::NotZipArchive);
     }
-    return LoadArchive(archive);
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+      unzClose(archive);
+      return FailLoad(XlsxZipResult::CannotOpenFile);
+    }
+    return LoadArchive(archive, static_cast<uint64_t>(file.st_size));
   } catch (...) {
     return FailLoad(XlsxZipResult::OutOfMemory);
   }
@@ -949,7 +958,7 @@ int32_t CXlsxZip::LoadXmlxBytes(std::string_view package, std::string_view passw
     FillMemoryReadFunctions(functions, stream);
     unzFile archive = unzOpen2_64(&stream, &functions);
     if (archive == nullptr) return FailLoad(XlsxZipResult::NotZipArchive);
-    return LoadArchive(archive);
+    return LoadArchive(archive, package.size());
   } catch (...) {
     return FailLoad(XlsxZipResult::OutOfMemory);
   }
@@ -958,8 +967,8 @@ int32_t CXlsxZip::LoadXmlxBytes(std::string_view package, std::string_view passw
 // Walks the central directory twice: first every record is checked, before
 // anything is inflated (so a package that breaks a cap costs no more than
 // reading its directory), then the entries are read in directory order.
-// Takes over the open archive.
-int32_t CXlsxZip::LoadArchive(void* handle) {
+// Takes over the open archive, which holds archiveBytes bytes.
+int32_t CXlsxZip::LoadArchive(void* handle, uint64_t archiveBytes) {
   UnzipCloser closer{static_cast<unzFile>(handle)};
   unzFile archive = closer.file;
 
@@ -992,7 +1001,7 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
         (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated))
       return FailLoad(XlsxZipResult::EntryUnreadable, name);
     // The announced sizes are untrusted: check them before inflating.
-    const XlsxZipResult sizes = CheckAnnouncedSizes(info, m_limits, announced, kept);
+    const XlsxZipResult sizes = CheckAnnouncedSizes(info, m_limits, archiveBytes, announced, kept);
     if (sizes != XlsxZipResult::Ok) return FailLoad(sizes, name);
     // The library finds the first of two parts of one name, other readers
     // the last: a package holding both is refused.
@@ -1003,7 +1012,6 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
   if (rc != UNZ_END_OF_LIST_OF_FILE) return FailLoad(XlsxZipResult::EntryUnreadable);
   if (!hasContentTypes) return FailLoad(XlsxZipResult::NotPackage);
 
-  uint64_t inflated = 0;
   const bool keepText = (m_nOptions & kOptionKeepText) != 0;
   for (Record& record : records) {
     const std::string& name = record.name;
@@ -1018,18 +1026,17 @@ int32_t CXlsxZip::LoadArchive(void* handle) {
     stored->size = info.uncompressed_size;
     XlsxZipResult read = ReadRawEntry(archive, info, stored->raw);
     if (read != XlsxZipResult::Ok) return FailLoad(read, name);
-    // Inflated once, to check the bytes against the header and the caps;
-    // only the compressed bytes are kept.
+    // Inflated once, to check the bytes against the header and the ratio
+    // cap, now held against the compressed bytes the content really came
+    // from (the inflated bytes stop at the announced size, which the first
+    // pass held against the other caps); only the compressed bytes are kept.
     uint64_t entryBytes = 0;
     read = UnpackStored(stored->raw, stored->method, stored->size, stored->crc, true, stored->copyRaw,
-                        [&](const char*, size_t n) {
+                        [&](const char*, size_t n, uint64_t consumed) {
                           entryBytes += n;
-                          inflated += n;
-                          if (entryBytes > m_limits.maxEntryBytes) return XlsxZipResult::EntryTooLarge;
-                          if (ExceedsRatio(entryBytes, info.compressed_size, m_limits.maxCompressionRatio))
-                            return XlsxZipResult::EntryTooCompressed;
-                          if (inflated > m_limits.maxTotalBytes) return XlsxZipResult::PackageTooLarge;
-                          return XlsxZipResult::Ok;
+                          return ExceedsRatio(entryBytes, consumed, m_limits.maxCompressionRatio)
+                                     ? XlsxZipResult::EntryTooCompressed
+                                     : XlsxZipResult::Ok;
                         });
     if (read != XlsxZipResult::Ok) return FailLoad(read, name);
     entry->m_pStored = std::move(stored);
@@ -1125,7 +1132,7 @@ bool CXlsxZip::WriteEntry(void* handle, const CXmlsEntry& entry) const {
   uint64_t position = 0;
   bool clean = false;
   ok = ok && UnpackStored(stored->raw, stored->method, stored->size, stored->crc, false, clean,
-                          [&](const char* data, size_t n) {
+                          [&](const char* data, size_t n, uint64_t) {
                             const uint64_t from = std::max<uint64_t>(position, leftOut.start);
                             const uint64_t to = std::min<uint64_t>(position + n, leftOut.start + leftOut.length);
                             position += n;

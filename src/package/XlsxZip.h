@@ -116,11 +116,13 @@ enum class XlsxZipResult : int32_t {
   NotZipArchive,       // the input is not a zip archive (truncated, damaged, or encrypted without a password)
   NotPackage,          // the zip archive holds no "[Content_Types].xml"
   DecryptFailed,       // wrong password, unsupported or damaged encryption
-  EntryUnreadable,     // an entry's record cannot be read, its compression method is neither stored nor
-                       // deflated, or its bytes cannot be inflated or fail their size or CRC
+  EntryUnreadable,     // an entry's record cannot be read, it announces more compressed bytes than the
+                       // archive holds, its compression method is neither stored nor deflated, or its
+                       // bytes cannot be inflated or fail their size or CRC
   DuplicatePart,       // two entries carry the same part name (compared ignoring ASCII case)
   EntryTooLarge,       // an entry announces more bytes than the per-entry cap
-  EntryTooCompressed,  // an entry announces more inflated bytes per compressed byte than the ratio cap
+  EntryTooCompressed,  // an entry announces, or inflates to, more bytes per compressed byte than the
+                       // ratio cap (held against the compressed bytes its content is inflated from)
   PackageTooLarge,     // the entries together announce more bytes than the total cap
   OutOfMemory,
   CannotCreateFile,    // the output file cannot be created
@@ -335,7 +337,7 @@ class CXlsxZip {
   }
 
  private:
-  int32_t LoadArchive(void* archive);
+  int32_t LoadArchive(void* archive, uint64_t archiveBytes);
   int32_t FailLoad(XlsxZipResult result, std::string part = {});
   std::unique_ptr<CXmlsEntry> MakeEntry(std::string_view name) const;
   CXmlsEntry* Append(std::unique_ptr<CXmlsEntry> entry);

@@ -904,9 +904,74 @@ TEST(XlsxZip, RatioCapRefusesZipBombs) {
   }
 }
 
+// The ratio cap holds the compressed bytes the entry's deflate stream is
+// made of, not the compressed size its headers announce: an archive may
+// announce as many compressed bytes as it holds after the entry's start (here
+// a stored entry of random bytes follows), so that the headers meet any cap.
+TEST(XlsxZip, RatioCapHoldsTheBytesInflated) {
+  std::string padding((size_t(1) << 20) + 65536, '\0');
+  std::mt19937 random(1);
+  for (char& c : padding) c = static_cast<char>(random());
+  const std::string honest = BuildPackage(
+      {{"xl/media/fill.bin", std::string(size_t(1) << 20, '\0')}, {"xl/media/pad.bin", padding, 0}});
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(honest, headers, error)) << error;
+  const ZipHeaderPair& fill = headers[1];
+  ASSERT_EQ(fill.name, "xl/media/fill.bin");
+  ASSERT_GT(fill.uncompressed / fill.compressed, 500u);
+  std::string lying = honest;
+  SetZipHeaderField(lying, fill, kZipCompressedSize, fill.uncompressed);
+
+  struct Case {
+    const char* label;
+    const std::string& zip;
+    uint64_t ratio;
+    XlsxZipResult expected;
+  };
+  const Case cases[] = {
+      {"announced honestly", honest, 10, XlsxZipResult::EntryTooCompressed},
+      {"announcing as many compressed bytes as inflated", lying, 10, XlsxZipResult::EntryTooCompressed},
+      {"announcing so, within the cap", lying, 2000, XlsxZipResult::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ZipSizeLimits limits;
+    limits.maxCompressionRatio = c.ratio;
+    CXlsxZip container;
+    container.SetSizeLimits(limits);
+    EXPECT_EQ(container.LoadXmlxBytes(c.zip), c.expected == XlsxZipResult::Ok ? 1 : 0);
+    EXPECT_EQ(container.LastResult(), c.expected) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), c.expected == XlsxZipResult::Ok ? "" : "xl/media/fill.bin");
+  }
+}
+
+// An entry announcing more compressed bytes than the whole archive holds is
+// refused with the directory, before any entry is read (the damaged one in
+// front of it is never reached), from memory as from a file.
+TEST(XlsxZip, CompressedSizeBeyondTheArchiveIsRefused) {
+  const std::string first(600, 'a');
+  std::string zip = BuildPackage({{"a.bin", first, 0}, {"b.bin", std::string(700, 'b')}});
+  std::vector<ZipHeaderPair> headers;
+  std::string error;
+  ASSERT_TRUE(ReadZipHeaders(zip, headers, error)) << error;
+  zip[zip.find(first) + 10] = 'x';  // a.bin fails its CRC once read
+  SetZipHeaderField(zip, headers[2], kZipCompressedSize, static_cast<uint32_t>(zip.size() + 1));
+  TempDir dir;
+  const std::string path = dir.File("long.xlsx");
+  ASSERT_TRUE(WriteFileBytes(path, zip));
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "file" : "bytes");
+    CXlsxZip container;
+    EXPECT_EQ(fromFile ? container.LoadXmlx(path) : container.LoadXmlxBytes(zip), 0);
+    EXPECT_EQ(container.LastResult(), XlsxZipResult::EntryUnreadable) << XlsxZipResultText(container.LastResult());
+    EXPECT_EQ(container.LastResultPart(), "b.bin");
+  }
+}
+
 // The size an entry announces is no allocation: an archive of a few
 // kilobytes whose stored entry announces nearly 1 GiB (within the caps)
-// fails once its bytes run out, having grown its buffer only as bytes came.
+// fails without ever holding a buffer of that size.
 // A child process whose address space may grow by no more than 256 MiB
 // stands for a machine without the announced memory.
 TEST(XlsxZip, AnnouncedSizeIsNeverAllocatedAhead) {
